@@ -1,0 +1,10 @@
+#!/bin/sh
+# Installs what is missing, builds the release programs and runs the main job.
+# Usage: scripts/run.sh [PICTURE]
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+cmake -S "$top" -B "$top/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DTRIMORA_TESTS=OFF -DTRIMORA_FUZZ=OFF >/dev/null
+cmake --build "$top/build/release"
+exec "$top/scripts/main-job.sh" "$top/build/release" "$@"
