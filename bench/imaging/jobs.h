@@ -1,0 +1,21 @@
+#pragma once
+// The jobs every tool is timed on. Each tool registers one benchmark per job under the
+// name "<job>/<tool>", so the ratio table can pair them.
+
+namespace bench {
+
+inline constexpr const char* kReduce25 = "reduce 8000x6000 to 25%";
+inline constexpr const char* kReduce10 = "reduce 8000x6000 to 10%";
+inline constexpr const char* kEnlarge400 = "enlarge 1000x1000 to 400%";
+inline constexpr const char* kSharpen = "sharpen 3000x2000";
+inline constexpr const char* kTo8Bit = "24->8 bit 3000x2000, 236 colours, dithered";
+inline constexpr const char* kJpegDecode = "JPEG decode 3000x2000";
+inline constexpr const char* kJpegEncode = "JPEG encode 3000x2000 q92";
+
+inline constexpr const char* kOurs = "ours";
+
+void registerOurJobs();
+void registerImageMagickJobs();
+void registerVipsJobs();
+
+} // namespace bench
