@@ -3,6 +3,7 @@
 # Usage: bench/run.sh [imaging|psd ...]   (default: all areas)
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
 "$top/scripts/install-deps.sh" "$top/scripts/bench-packages.txt"
 build="$top/build/bench"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIMORA_BENCH=ON \
