@@ -1,0 +1,43 @@
+#include "core/loading/type_detection.h"
+
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace core {
+
+std::string TypeOfMark(const unsigned char* b, size_t n)
+{
+    if (n >= 4 && std::memcmp(b, "8BPS", 4) == 0)
+        return "psd";
+    if (n >= 2 && b[0] == 'B' && b[1] == 'M')
+        return "bmp";
+    if (n >= 3 && std::memcmp(b, "GIF", 3) == 0)
+        return "gif";
+    if (n >= 2 && ((b[0] == 'I' && b[1] == 'I') || (b[0] == 'M' && b[1] == 'M')))
+        return "tif";
+    if (n >= 4 && b[0] == 0x89 && std::memcmp(b + 1, "PNG", 3) == 0)
+        return "png";
+    if (n >= 2 && b[0] == 0xFF && b[1] == 0xD8)
+        return "jpg";
+    return {};
+}
+
+int DetectType(const char* path, std::string& type, const OpenRetry& retry)
+{
+    for (int attempt = 0; attempt < retry.attempts; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(retry.delay);
+        std::FILE* file = std::fopen(path, "rb");
+        if (!file)
+            continue;
+        unsigned char mark[4];
+        const size_t got = std::fread(mark, 1, sizeof mark, file);
+        std::fclose(file);
+        type = TypeOfMark(mark, got);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace core
