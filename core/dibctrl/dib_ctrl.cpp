@@ -1,0 +1,34 @@
+#include "core/dib_ctrl.h"
+
+#include <cstdio>
+
+namespace core {
+
+namespace {
+
+void writeToStderr(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+} // namespace
+
+CDibCtrl::CDibCtrl() : m_reportError(writeToStderr) {}
+
+CDibCtrl::~CDibCtrl() = default;
+
+void CDibCtrl::setReporter(Reporter reporter)
+{
+    m_reportError = reporter ? std::move(reporter) : Reporter(writeToStderr);
+}
+
+void CDibCtrl::ReportError(std::string_view text) const { m_reportError(text); }
+
+void CDibCtrl::SetSizeLimit(int width, int height)
+{
+    m_limitWidth = width;
+    m_limitHeight = height;
+}
+
+} // namespace core
