@@ -1,0 +1,92 @@
+#include "psd/psd_image_resources.h"
+
+#include "psd/psd_resource_readers.h"
+
+#include <cstring>
+
+namespace psd {
+
+namespace {
+
+constexpr uint16_t kClippingPathName = 2999;
+
+bool isFixedResource(uint16_t id)
+{
+    switch (id) {
+    case 1005: case 1007: case 1008: case 1009: case 1011: case 1024: case 1034:
+    case 1037: case 1042: case 1046: case 1047: case 1049: case 1062: case 1064:
+    case 10000:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isListResource(uint16_t id)
+{
+    switch (id) {
+    case 1026: case 1032: case 1033: case 1036: case 1038: case 1054: case 1057:
+    case 1058: case 1059: case 1060:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int interpret(PsdInput& in, const ResourceBlock& block, uint16_t channels, PsdResources& out)
+{
+    const uint16_t id = block.id;
+    if (isFixedResource(id))
+        return readFixedResource(in, block, out);
+    if (isListResource(id))
+        return readListResource(in, block, out);
+    if (id == 1006 || id == 1045 || id == 1053)
+        return readAlphaResource(in, block, channels, out);
+    if (id == 1050)
+        return readSlices(in, out);
+    if (id >= 2000 && id <= 2998)
+        return readPath(in, block, out);
+    return 0;
+}
+
+} // namespace
+
+int readImageResources(PsdInput& in, uint16_t channels, PsdResources& out)
+{
+    const int32_t length = in.s32();
+    if (length <= 0)
+        return 0;
+    out.globalAngle = 30;
+    out.globalAltitude = 30;
+
+    int64_t unaccounted = length;
+    while (unaccounted > 0) {
+        char signature[4] = {};
+        in.read(signature, 4);
+        if (std::memcmp(signature, "8BIM", 4) != 0)
+            return -400;
+        ResourceBlock block;
+        block.id = in.u16();
+        const uint8_t nameLength = in.u8();
+        // the length byte and the name together take an even count of bytes
+        const uint32_t nameRest = (nameLength & 1) ? nameLength : nameLength + 1u;
+        in.skip(nameRest);
+        block.size = in.u32();
+        block.padded = uint64_t(block.size) + (block.size & 1u);
+        unaccounted -= int64_t(4 + 2 + 1 + nameRest + 4 + block.padded);
+
+        // This resource refuses the file whatever it holds, even when empty.
+        if (block.id == kClippingPathName)
+            return -3;
+        if (block.size == 0)
+            continue;
+        block.start = in.consumed();
+        const int status = interpret(in, block, channels, out);
+        if (status != 0)
+            return status;
+        in.skipToBlockEnd(block.start, block.padded);
+    }
+    return 0;
+}
+
+} // namespace psd

@@ -1,0 +1,18 @@
+#pragma once
+// Everything a PsdContext holds besides its public members.
+
+#include "psd/psd_header.h"
+#include "psd/psd_image_data.h"
+#include "psd/psd_input.h"
+#include "psd/psd_resources.h"
+
+#include <cstdint>
+#include <vector>
+
+struct PsdReaderState {
+    psd::PsdInput input;             // only while the open runs
+    psd::PsdHeader header;
+    std::vector<uint32_t> palette;   // 0xFFRRGGBB
+    psd::PsdResources resources;
+    psd::PsdImageData image;
+};

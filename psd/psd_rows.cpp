@@ -1,0 +1,63 @@
+// Row delivery from the held image data.
+#include "psd/psd_image_data.h"
+#include "psd/psd_packbits.h"
+
+#include <cstring>
+
+namespace psd {
+
+namespace {
+
+void interleave(const uint8_t* const* planes, int count, size_t width, uint8_t* row)
+{
+    for (size_t x = 0; x < width; ++x)
+        for (int k = 0; k < count; ++k)
+            *row++ = planes[k][x];
+}
+
+// Decodes channel k's next compressed row into out (rowSize bytes) and moves on.
+void unpackNextRow(PsdImageData& image, int k, uint8_t* out)
+{
+    const size_t held = image.size;
+    const uint8_t* data = image.data.get();
+    size_t count = 0;
+    if (image.nextEntry[k] + 2 <= held) {
+        count = size_t(data[image.nextEntry[k]] << 8 | data[image.nextEntry[k] + 1]);
+        image.nextEntry[k] += 2;
+    }
+    const size_t at = image.nextRowData[k];
+    image.nextRowData[k] += unpackBitsRow(data + at, held - at, count, out, image.rowSize);
+}
+
+} // namespace
+
+void deliverRow(PsdImageData& image, int32_t width, uint8_t* row)
+{
+    const int planes = image.planes;
+    if (image.packBits) {
+        if (planes == 1) {
+            unpackNextRow(image, 0, row);
+        } else {
+            const uint8_t* scratchRows[PsdImageData::kMaxPlanes];
+            for (int k = 0; k < planes; ++k) {
+                uint8_t* scratch = image.scratch.get() + size_t(k) * image.rowSize;
+                unpackNextRow(image, k, scratch);
+                scratchRows[k] = scratch;
+            }
+            interleave(scratchRows, planes, size_t(width), row);
+        }
+    } else {
+        const uint8_t* planeRows[PsdImageData::kMaxPlanes];
+        for (int k = 0; k < planes; ++k) {
+            planeRows[k] = image.data.get() + image.nextRowData[k];
+            image.nextRowData[k] += image.rowSize;
+        }
+        if (planes == 1)
+            std::memcpy(row, planeRows[0], image.rowSize);
+        else
+            interleave(planeRows, planes, size_t(width), row);
+    }
+    ++image.nextRow;
+}
+
+} // namespace psd

@@ -1,0 +1,62 @@
+#include "psd/psd_zip.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace psd {
+
+int inflateBlock(const uint8_t* source, size_t sourceSize, uint8_t* block, size_t blockSize)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return -101;
+    // zlib counts in 32 bits: feed and drain in slices
+    constexpr size_t kSlice = UINT_MAX;
+    size_t fed = 0, filled = 0;
+    int result = Z_OK;
+    while (filled < blockSize) {
+        if (stream.avail_in == 0 && fed < sourceSize) {
+            const size_t take = std::min(kSlice, sourceSize - fed);
+            stream.next_in = const_cast<Bytef*>(source + fed);
+            stream.avail_in = uInt(take);
+            fed += take;
+        }
+        const size_t room = std::min(kSlice, blockSize - filled);
+        stream.next_out = block + filled;
+        stream.avail_out = uInt(room);
+        result = inflate(&stream, Z_NO_FLUSH);
+        filled += room - stream.avail_out;
+        if (result == Z_STREAM_END)
+            break;
+        if (result != Z_OK)
+            break;
+    }
+    inflateEnd(&stream);
+    return (result == Z_OK || result == Z_STREAM_END) ? 0 : -101;
+}
+
+void undoPrediction(uint8_t* block, size_t blockSize, int32_t width, int depth)
+{
+    if (width < 1)
+        return;
+    const size_t sampleSize = depth == 16 ? 2 : 1;
+    const size_t rowBytes = size_t(width) * sampleSize;
+    for (size_t rowStart = 0; rowStart < blockSize; rowStart += rowBytes) {
+        const size_t rowEnd = std::min(blockSize, rowStart + rowBytes);
+        if (sampleSize == 1) {
+            for (size_t i = rowStart + 1; i < rowEnd; ++i)
+                block[i] = uint8_t(block[i] + block[i - 1]);
+        } else {
+            for (size_t i = rowStart + 2; i + 1 < rowEnd; i += 2) {
+                const unsigned previous = unsigned(block[i - 2]) << 8 | block[i - 1];
+                const unsigned value = (unsigned(block[i]) << 8 | block[i + 1]) + previous;
+                block[i] = uint8_t(value >> 8);
+                block[i + 1] = uint8_t(value);
+            }
+        }
+    }
+}
+
+} // namespace psd
