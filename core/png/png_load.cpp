@@ -1,0 +1,47 @@
+// The life of a CPngLoad: its reporter, its own record and the record's picture size.
+
+#include "core/png/png_load.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace core {
+
+namespace {
+
+void reportToStderr(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    if (text.empty() || text.back() != '\n')
+        std::fputc('\n', stderr);
+}
+
+} // namespace
+
+CPngLoad::CPngLoad(Reporter reporter) { setReporter(std::move(reporter)); }
+
+CPngLoad::~CPngLoad() = default;
+
+void CPngLoad::setReporter(Reporter reporter)
+{
+    m_reporter = reporter ? std::move(reporter) : Reporter(reportToStderr);
+}
+
+void CPngLoad::setMaxRecordBytes(uint64_t bytes)
+{
+    m_maxRecordBytes = bytes < PngRecord::kMaxImageBytes ? bytes : PngRecord::kMaxImageBytes;
+}
+
+void CPngLoad::PngAbort()
+{
+    m_record.reset();
+    m_pictureSize = 0;
+}
+
+void CPngLoad::AttachRecord(PngRecord&& record)
+{
+    m_record = std::move(record);
+    m_pictureSize = m_record ? pictureSizeFor(m_record.width(), m_record.height()) : 0;
+}
+
+} // namespace core

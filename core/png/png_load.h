@@ -1,0 +1,84 @@
+#pragma once
+// CPngLoad: reads PNG files into a PngRecord it owns (keeping the alpha channel), turns
+// records into 24-bit pictures blended over a background colour, writes pictures and
+// records as RGB or RGBA PNG files, and crops, turns and scales records alpha included.
+//
+// Failures are return values: -1 from the file operations, null pictures and empty
+// records from the others. libpng's errors and warnings, and a file that is no PNG, are
+// shown through the message reporter.
+
+#include "core/colorref.h"
+#include "core/picture.h"
+#include "core/png/png_record.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace core {
+
+class CPngLoad {
+public:
+    using Reporter = std::function<void(std::string_view)>;
+
+    // An empty reporter writes the messages to stderr.
+    explicit CPngLoad(Reporter reporter = {});
+    virtual ~CPngLoad();
+    CPngLoad(const CPngLoad&) = delete;
+    CPngLoad& operator=(const CPngLoad&) = delete;
+
+    void setReporter(Reporter reporter);
+    // Records whose pixel block would pass this many bytes are refused when read.
+    void setMaxRecordBytes(uint64_t bytes);
+
+    // Reads the file into the own record. Only 24- and 32-bit records are kept. The byte
+    // size of the 24-bit picture PngLoad writes, or -1.
+    int64_t PngOpen(const char* path);
+    // Writes the own record as a 24-bit picture into the buffer, alpha blended over the
+    // background. 0, or -1 when no record is held or the buffer is too small.
+    int PngLoad(std::span<uint8_t> buffer, COLORREF background);
+    // The same into a new picture; null when no record is held.
+    Picture PngLoadNew(COLORREF background);
+    void PngAbort();
+
+    // Writes a 24-bit picture as an RGB PNG. 0 or -1.
+    int PngSave(const char* path, const Picture& pic);
+    // Writes a 32-bit record with alpha as RGBA, a 24-bit one without alpha as RGB. 0 or -1.
+    int PngSaveRecord(const char* path, const PngRecord& record);
+
+    PngRecord* GetRecord() { return &m_record; }
+    const PngRecord* GetRecord() const { return &m_record; }
+    // Frees the own record and takes over the given one with its buffers.
+    void AttachRecord(PngRecord&& record);
+    // The byte size of the 24-bit picture the own record makes (0 without a record).
+    int64_t pictureSize() const { return m_pictureSize; }
+
+    // A new 24-bit picture. Mode 1 blends alpha over the background, mode 0 drops it.
+    static Picture RecordToPicture(const PngRecord& record, int mode, COLORREF background);
+    Picture RecordToPicture(int mode, COLORREF background) const;
+
+    // A new record cut from the own record; empty when nothing is left or memory fails.
+    PngRecord CropRecord(int left, int top, int right, int bottom) const;
+    // Code 1 turns 90 degrees clockwise, 2 by 180, 3 counter-clockwise; other codes leave
+    // the record. False (record unchanged) when memory cannot be had.
+    static bool RotateRecord(PngRecord& record, int code);
+    // A new record of (int)(ratio x side): box average below 1, bilinear in hundredths at
+    // 1 and above. Empty on a bad ratio or when memory fails.
+    static PngRecord ScaleRecord(const PngRecord& record, double ratio);
+    static PngRecord FitRecord(const PngRecord& record, int width, int height);
+    // Replaces the own record by its scaled copy; false (record kept) on failure.
+    bool ScaleOwn(double ratio);
+
+    // The byte size of the 24-bit picture of a width x height record: (3w + 3) / 4 x 4 x h
+    // + 54.
+    static int64_t pictureSizeFor(int width, int height);
+
+private:
+    Reporter m_reporter;
+    PngRecord m_record;
+    int64_t m_pictureSize = 0;
+    uint64_t m_maxRecordBytes = PngRecord::kMaxImageBytes;
+};
+
+} // namespace core

@@ -1,0 +1,136 @@
+// Writing pictures and records as PNG files (PngSave, PngSaveRecord).
+//
+// libpng reports errors by longjmp. The only setjmp of the writer is in writeFile, a
+// plain function whose frame holds no object with a destructor.
+
+#include "core/dib.h"
+#include "core/png/png_load.h"
+#include "core/png/png_messages.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace core {
+
+namespace {
+
+using png_detail::PngMessageTarget;
+
+constexpr int kWritten = 0;
+constexpr int kCannotOpen = 100;
+constexpr int kNoLibpng = 101;
+constexpr int kNotWritable = 102;
+constexpr int kStopped = 103;
+constexpr int kCannotClose = 104;
+
+constexpr int kCompressionLevel = 6;
+constexpr int kCompressionMemLevel = 9;
+
+struct PngWriteSession {
+    PngMessageTarget messages;
+    FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    bool alpha = false;
+    bool writeSignificantBits = false;
+    png_color_8 significantBits{};
+    png_bytepp rows = nullptr;
+};
+
+int writeFile(PngWriteSession* s)
+{
+    s->file = std::fopen(s->messages.path, "wb");
+    if (!s->file)
+        return kCannotOpen;
+    s->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s->messages,
+                                     png_detail::reportLibpngError, png_detail::reportLibpngWarning);
+    if (!s->png)
+        return kNoLibpng;
+    s->info = png_create_info_struct(s->png);
+    if (!s->info)
+        return kNoLibpng;
+
+    if (setjmp(png_jmpbuf(s->png)))
+        return kStopped;
+    png_init_io(s->png, s->file);
+    png_set_compression_level(s->png, kCompressionLevel);
+    png_set_compression_mem_level(s->png, kCompressionMemLevel);
+    png_set_IHDR(s->png, s->info, s->width, s->height, 8,
+                 s->alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (s->writeSignificantBits)
+        png_set_sBIT(s->png, s->info, &s->significantBits);
+    png_write_info(s->png, s->info);
+    png_set_bgr(s->png);
+    png_write_image(s->png, s->rows);
+    png_write_end(s->png, s->info);
+    return kWritten;
+}
+
+void closeSession(PngWriteSession* s, int& code)
+{
+    if (s->png)
+        png_destroy_write_struct(&s->png, s->info ? &s->info : nullptr);
+    // A failed close means the last bytes never reached the disk.
+    if (s->file && std::fclose(s->file) != 0 && code == kWritten)
+        code = kCannotClose;
+    s->png = nullptr;
+    s->info = nullptr;
+    s->file = nullptr;
+}
+
+bool writable(const PngRecord& record)
+{
+    return record && ((record.bitsPerPixel() == 32 && record.alpha() == 1)
+                      || (record.bitsPerPixel() == 24 && record.alpha() == 0));
+}
+
+int saveRecord(const char* path, const PngRecord& record, const CPngLoad::Reporter* reporter)
+{
+    if (!writable(record))
+        return kNotWritable;
+    if (!path)
+        return kCannotOpen;
+    PngWriteSession session;
+    session.messages = {path, reporter};
+    session.width = png_uint_32(record.width());
+    session.height = png_uint_32(record.height());
+    session.alpha = record.alpha() == 1;
+    const auto& bits = record.significantBits();
+    session.significantBits = {bits[0], bits[1], bits[2], bits[3], bits[4]};
+    session.writeSignificantBits = false;
+    for (uint8_t b : bits)
+        session.writeSignificantBits = session.writeSignificantBits || b != 8;
+    // libpng copies each row before reordering its channels, so the rows stay as they are.
+    session.rows = const_cast<PngRecord&>(record).rows();
+    int code = writeFile(&session);
+    closeSession(&session, code);
+    return code;
+}
+
+} // namespace
+
+int CPngLoad::PngSaveRecord(const char* path, const PngRecord& record)
+{
+    return saveRecord(path, record, &m_reporter) == kWritten ? 0 : -1;
+}
+
+int CPngLoad::PngSave(const char* path, const Picture& pic)
+{
+    const auto layout = inspectDib(pic);
+    if (!layout || layout->bitCount != 24)
+        return -1;
+    PngRecord record = PngRecord::allocate(layout->width, layout->height, 24, false);
+    if (!record)
+        return -1;
+    // Both are bottom-up with rows padded to 4 bytes, so the blocks have the same layout.
+    std::memcpy(record.pixels(), layout->pixels, size_t(record.imageBytes()));
+    return PngSaveRecord(path, record);
+}
+
+} // namespace core

@@ -1,0 +1,109 @@
+// Turning a record into a 24-bit picture (PngLoad, PngLoadNew, RecordToPicture): rows
+// copied, or alpha blended over a background colour, or alpha dropped.
+
+#include "core/dib.h"
+#include "core/png/png_load.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace core {
+
+namespace {
+
+constexpr int kBlend = 1;
+
+NewDib pictureSpec(const PngRecord& record)
+{
+    NewDib spec;
+    spec.width = record.width();
+    spec.height = record.height();
+    spec.bitCount = 24;
+    return spec;
+}
+
+// One channel over the background: each of the two terms is truncated on its own.
+inline uint8_t blend(uint32_t background, uint32_t colour, uint32_t alpha)
+{
+    return uint8_t(background * (255 - alpha) / 255 + colour * alpha / 255);
+}
+
+// Writes the picture of the record into a buffer of exactly its byte size.
+void writePicture(const PngRecord& record, int mode, COLORREF background, uint8_t* out)
+{
+    const NewDib spec = pictureSpec(record);
+    std::memset(out, 0, size_t(dibByteSize(spec)));
+    writeDibHeader(out, spec);
+    const size_t stride = size_t(dibStride(record.width(), 24));
+    uint8_t* pixels = out + kPaletteOffset;
+    const uint32_t bgBlue = blueOf(background);
+    const uint32_t bgGreen = greenOf(background);
+    const uint32_t bgRed = redOf(background);
+    // Record and picture are both bottom-up, so stored row r maps to stored row r.
+    for (int r = 0; r < record.height(); ++r) {
+        const uint8_t* src = record.storedRow(r);
+        uint8_t* dst = pixels + size_t(r) * stride;
+        if (record.bitsPerPixel() == 24) {
+            std::memcpy(dst, src, std::min(stride, size_t(record.rowBytes())));
+            continue;
+        }
+        const bool blendPixels = mode == kBlend && record.alpha();
+        for (int x = 0; x < record.width(); ++x, src += 4, dst += 3) {
+            if (blendPixels) {
+                dst[0] = blend(bgBlue, src[0], src[3]);
+                dst[1] = blend(bgGreen, src[1], src[3]);
+                dst[2] = blend(bgRed, src[2], src[3]);
+            } else {
+                dst[0] = src[0];
+                dst[1] = src[1];
+                dst[2] = src[2];
+            }
+        }
+    }
+}
+
+bool convertible(const PngRecord& record)
+{
+    return record && (record.bitsPerPixel() == 24 || record.bitsPerPixel() == 32)
+           && dibByteSize(pictureSpec(record)) != 0;
+}
+
+} // namespace
+
+int64_t CPngLoad::pictureSizeFor(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    return (3 * int64_t(width) + 3) / 4 * 4 * int64_t(height) + 54;
+}
+
+Picture CPngLoad::RecordToPicture(const PngRecord& record, int mode, COLORREF background)
+{
+    if (!convertible(record))
+        return {};
+    Picture pic = Picture::allocate(size_t(dibByteSize(pictureSpec(record))));
+    if (!pic)
+        return {};
+    writePicture(record, mode, background, pic.mutableData());
+    return pic;
+}
+
+Picture CPngLoad::RecordToPicture(int mode, COLORREF background) const
+{
+    return RecordToPicture(m_record, mode, background);
+}
+
+int CPngLoad::PngLoad(std::span<uint8_t> buffer, COLORREF background)
+{
+    if (!convertible(m_record))
+        return -1;
+    const uint64_t size = dibByteSize(pictureSpec(m_record));
+    if (buffer.size() < size)
+        return -1;
+    writePicture(m_record, kBlend, background, buffer.data());
+    return 0;
+}
+
+Picture CPngLoad::PngLoadNew(COLORREF background) { return RecordToPicture(kBlend, background); }
+
+} // namespace core
