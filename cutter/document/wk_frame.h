@@ -23,6 +23,13 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+struct Point {
+    int32_t x = 0;
+    int32_t y = 0;
+
+    bool operator==(const Point&) const = default;
+};
+
 // The engine's side of the on-screen editing object of a frame. The view sets its
 // rectangle (client coordinates) when it lays the frames out; the document only copies it.
 struct FrameTracker {

@@ -1,0 +1,31 @@
+#pragma once
+// What the document tells its windows and asks of them. The shell's main frame and view
+// implement it; every call has a harmless default so that headless users (tests, batch
+// runs) attach only what they need.
+
+#include <string>
+#include <string_view>
+
+namespace cutter {
+
+class DocumentObserver {
+public:
+    virtual ~DocumentObserver() = default;
+
+    // The view frees its display copies before the document picture is replaced.
+    virtual void releaseDisplay() {}
+    // Redraw every view of the document.
+    virtual void updateAllViews() {}
+    // The document's path name and title (the title bar and the recent-file list).
+    virtual void pathNameChanged(std::string_view /*pathName*/, std::string_view /*title*/) {}
+    // Pane 2 of the status bar.
+    virtual void statusSizeChanged(std::string_view /*text*/) {}
+    // The view's scroll sizes become the picture size.
+    virtual void resetScrollSizes(int /*width*/, int /*height*/) {}
+    // The view runs its "store frame info" command (file dialog, store, clear the flag).
+    virtual void storeFrameInfoRequested() {}
+    // The Save As dialog; an empty path when the user cancels it.
+    virtual std::string chooseSavePath() { return {}; }
+};
+
+} // namespace cutter

@@ -1,0 +1,104 @@
+// Opening and closing the document's picture file. Pictures from files arrive as 1-bit,
+// 8-bit grey or 24-bit: colour palettes and 16-bit pixels are widened on the way in.
+#include "cutter/document/trimora_doc.h"
+
+#include "core/dib.h"
+#include "cutter/document/document_messages.h"
+#include "cutter/document/name_pattern.h"
+
+#include <strings.h>
+
+namespace cutter {
+namespace {
+
+// The text after the last "." of the file name (not of a folder), or empty.
+std::string extensionOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return path.substr(dot + 1);
+}
+
+} // namespace
+
+void CTrimoraDoc::releaseAlpha()
+{
+    if (m_alphaKept == 0)
+        return;
+    m_png.PngAbort();
+    m_alphaKept = 0;
+}
+
+bool CTrimoraDoc::LoadPicture(const std::string& path)
+{
+    if (m_picture && !ClosePicture())
+        return false;
+    releaseAlpha();
+    m_picturePath = path;
+    m_extension = extensionOf(path);
+
+    if (strcasecmp(m_extension.c_str(), "png") == 0) {
+        if (!loadPngPicture(path))
+            return false;
+    } else {
+        core::Picture pic = m_worker.LoadPictureFile(path.c_str(), 0);
+        if (!pic)
+            return false;
+        const auto layout = core::inspectDib(pic);
+        if (!layout)
+            return false;
+        if (layout->width > kPictureSizeLimit || layout->height > kPictureSizeLimit) {
+            m_prompter.tell(doc_text::sizeLimit(path, kPictureSizeLimit, kPictureSizeLimit));
+            return false;
+        }
+        if (layout->bitCount == 8 && m_worker.HasColourPalette(pic) != 0)
+            pic = m_worker.Conv8to24(pic);
+        else if (layout->bitCount == 16)
+            pic = m_worker.Conv16to24(pic);
+        if (!pic) {
+            m_prompter.tell(doc_text::kOutOfMemory);
+            return false;
+        }
+        m_picture = std::move(pic);
+    }
+    m_pictureLoaded = 1;
+    showPictureSize();
+    return true;
+}
+
+bool CTrimoraDoc::OnOpenDocument(const std::string& path)
+{
+    ClearUndo();
+    emptyFrameClipboard();
+    if (!LoadPicture(path))
+        return false;
+    RenameAllFrames(pictureNameOf(path));
+    setPathName(path);
+    m_modified = false;
+    m_observer->updateAllViews();
+    return true;
+}
+
+bool CTrimoraDoc::ClosePicture()
+{
+    if (!SaveModified())
+        return false;
+    m_observer->releaseDisplay();
+    m_picture = {};
+    // The kept alpha channel belongs to the closed picture; keeping it would let the
+    // next picture be cut out or saved with the old one's pixels.
+    releaseAlpha();
+    // Nothing may be saved over the closed picture's file any more.
+    m_picturePath.clear();
+    m_pathName = m_title = std::string(doc_text::kUntitled);
+    m_observer->pathNameChanged(m_pathName, m_title);
+    ClearFrames();
+    m_pictureLoaded = 0;
+    m_observer->statusSizeChanged("");
+    m_observer->updateAllViews();
+    return true;
+}
+
+} // namespace cutter

@@ -1,0 +1,26 @@
+#pragma once
+// Writes the document's picture under a path, in the format its extension names. The
+// cut-out engine provides the real writer; the document only decides what to hand over
+// and tells the user when writing failed.
+
+#include "core/picture.h"
+#include "core/png/png_record.h"
+
+#include <string>
+
+namespace cutter {
+
+class PictureWriter {
+public:
+    virtual ~PictureWriter() = default;
+
+    // Writes the picture in the format of the path's extension (bmp, jpg, tif, gif,
+    // png, compared without case), converting copies where the format needs another
+    // depth. An unknown extension writes nothing and is no failure. False when a
+    // conversion or the write failed; shows no message.
+    virtual bool writePicture(const std::string& path, const core::Picture& picture) = 0;
+    // Writes the record as an RGBA PNG file (the alpha channel the document keeps).
+    virtual bool writeAlphaRecord(const std::string& path, const core::PngRecord& record) = 0;
+};
+
+} // namespace cutter

@@ -1,0 +1,64 @@
+// Opening a PNG picture: when it has an alpha channel the user chooses to keep it (the
+// PNG object then holds the RGBA record and the document shows a flattened copy), to
+// flatten it over a colour of their choice, or to drop it.
+#include "cutter/document/trimora_doc.h"
+
+#include "cutter/document/document_messages.h"
+
+namespace cutter {
+namespace {
+
+constexpr core::COLORREF kWhite = 0xFFFFFF;
+constexpr int kDropAlpha = 0;
+constexpr int kBlendAlpha = 1;
+
+} // namespace
+
+bool CTrimoraDoc::loadPngPicture(const std::string& path)
+{
+    if (m_png.PngOpen(path.c_str()) < 0) {
+        m_prompter.tell(doc_text::kPngOpenFailed);
+        return false;
+    }
+    const core::PngRecord& record = *m_png.GetRecord();
+    if (record.width() > kPictureSizeLimit || record.height() > kPictureSizeLimit) {
+        m_png.PngAbort();
+        m_prompter.tell(doc_text::sizeLimit(path, kPictureSizeLimit, kPictureSizeLimit));
+        return false;
+    }
+
+    core::Picture pic;
+    if (record.alpha() == 1 && m_prompter.askYesNo(doc_text::kAlphaKeepQuestion)) {
+        pic = m_png.RecordToPicture(kBlendAlpha, m_viewBackground);
+        if (pic) {
+            m_alphaKept = 1;
+            m_picture = std::move(pic);
+            return true;
+        }
+    } else if (record.alpha() == 1) {
+        pic = flattenPngChoice();
+    } else {
+        pic = m_png.RecordToPicture(kDropAlpha, kWhite);
+    }
+    m_png.PngAbort();
+    if (!pic) {
+        m_prompter.tell(doc_text::kPngLoadFailed);
+        return false;
+    }
+    m_picture = std::move(pic);
+    return true;
+}
+
+core::Picture CTrimoraDoc::flattenPngChoice()
+{
+    if (!m_prompter.askYesNo(doc_text::kAlphaRemovalQuestion))
+        return m_png.RecordToPicture(kDropAlpha, kWhite);
+    core::COLORREF background = kWhite;
+    if (const auto chosen = m_prompter.chooseColour(kWhite))
+        background = *chosen;
+    else
+        m_prompter.tell(doc_text::kBackgroundCancelled);
+    return m_png.RecordToPicture(kBlendAlpha, background);
+}
+
+} // namespace cutter

@@ -1,0 +1,90 @@
+// The questions before the picture and its frames are given up, and saving the picture.
+#include "cutter/document/trimora_doc.h"
+
+#include "cutter/document/document_messages.h"
+
+#include <strings.h>
+
+namespace cutter {
+
+bool CTrimoraDoc::SaveModified()
+{
+    if (m_batchMode != 0) {
+        m_modified = false;
+        if (m_framesUnsaved != 0) {
+            ClearFrames();
+            m_framesUnsaved = 0;
+        }
+    }
+
+    if (m_modified) {
+        switch (m_prompter.askYesNoCancel(doc_text::saveChanges(m_picturePath))) {
+        case core::Answer::Cancel:
+            return false;
+        case core::Answer::Yes: {
+            const std::string path = m_picturePath.empty() ? m_observer->chooseSavePath() : m_picturePath;
+            // A cancelled Save As or a failed write keeps the picture and its frames.
+            if (path.empty() || !SavePicture(path))
+                return false;
+            break;
+        }
+        case core::Answer::No:
+            break;
+        }
+        m_modified = false;
+    }
+
+    if (m_framesUnsaved != 0) {
+        if (m_prompter.askYesNo(doc_text::kSaveFramesQuestion))
+            m_observer->storeFrameInfoRequested();
+        m_framesUnsaved = 0;
+    }
+
+    ClearFrames();
+    ClearUndo();
+    return true;
+}
+
+bool CTrimoraDoc::SavePicture(const std::string& path)
+{
+    if (!m_picture)
+        return false;
+    setPathName(path);
+    const size_t dot = m_title.find_last_of('.');
+    const std::string extension = dot == std::string::npos ? std::string() : m_title.substr(dot + 1);
+
+    if (m_alphaKept != 0) {
+        if (strcasecmp(extension.c_str(), "png") == 0) {
+            if (!m_writer.writeAlphaRecord(path, *m_png.GetRecord())) {
+                m_prompter.tell(doc_text::kSaveFailed);
+                return false;
+            }
+            m_picturePath = path;
+            m_extension = extension;
+            m_modified = false;
+            return true;
+        }
+        // Any other format cannot hold the alpha channel: the picture is flattened for
+        // good and the record let go.
+        core::Picture flat = m_png.RecordToPicture(1, m_viewBackground);
+        if (!flat) {
+            m_prompter.tell(doc_text::kSaveFailed);
+            return false;
+        }
+        m_observer->releaseDisplay();
+        m_picture = std::move(flat);
+        releaseAlpha();
+    }
+
+    if (!m_writer.writePicture(path, m_picture)) {
+        m_prompter.tell(doc_text::kSaveFailed);
+        return false;
+    }
+    // Later saves go to the file just written, not to the one first opened.
+    m_picturePath = path;
+    m_extension = extension;
+    m_modified = false;
+    return true;
+}
+
+} // namespace cutter
