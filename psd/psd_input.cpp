@@ -6,6 +6,7 @@
 #include <new>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace psd {
@@ -40,6 +41,11 @@ int PsdInput::open(const char* path)
     m_fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (m_fd < 0)
         return -2;
+    struct stat info;
+    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(); // folders, pipes and devices are no seekable byte stream
+        return -2;
+    }
     const off_t end = ::lseek(m_fd, 0, SEEK_END);
     if (end < 0 || ::lseek(m_fd, 0, SEEK_SET) != 0) {
         close();
