@@ -1,13 +1,12 @@
 #include "core/dib.h"
 #include "core/orvik32.h"
+#include "codec_files.h"
 #include "support/picture_builders.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,16 +31,8 @@ Picture loadGif(const std::string& path, int* result = nullptr)
     return r >= 0 ? pic : Picture();
 }
 
-std::vector<uint8_t> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using codectest::readFile;
+using codectest::writeFile;
 
 int colourMapSize(const std::string& path)
 {

@@ -1,5 +1,6 @@
 #include "core/dib.h"
 #include "core/orvik32.h"
+#include "codec_files.h"
 #include "support/picture_builders.h"
 #include "support/temp_dir.h"
 
@@ -7,9 +8,7 @@
 #include <tiffio.h>
 
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,16 +49,8 @@ int depthOf(const Picture& pic)
     return l ? l->bitCount : 0;
 }
 
-std::vector<uint8_t> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using codectest::readFile;
+using codectest::writeFile;
 
 const std::vector<uint32_t> kSixteen = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
                                         0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
