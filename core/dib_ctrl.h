@@ -7,8 +7,11 @@
 // unmarked or damaged record gives a null picture without a message.
 
 #include "core/colorref.h"
+#include "core/loading/psd_load.h"
+#include "core/loading/type_detection.h"
 #include "core/orvik32.h"
 #include "core/picture.h"
+#include "core/png/png_load.h"
 
 #include <functional>
 #include <string_view>
@@ -28,7 +31,12 @@ class CDibCtrl {
 public:
     using Reporter = std::function<void(std::string_view)>;
 
-    CDibCtrl();
+    // The browser's loader has no settable limit: it refuses pictures over 200000 pixels
+    // a side, and a failed allocation is silent.
+    enum class Flavour { Cutter, Browser };
+    static constexpr int kBrowserLimit = 200000;
+
+    explicit CDibCtrl(Flavour flavour = Flavour::Cutter);
     virtual ~CDibCtrl();
     CDibCtrl(const CDibCtrl&) = delete;
     CDibCtrl& operator=(const CDibCtrl&) = delete;
@@ -44,6 +52,14 @@ public:
 
     void SetPngBackground(COLORREF colour) { m_pngBackground = colour; }
     COLORREF pngBackground() const { return m_pngBackground; }
+
+    // How long loading keeps trying to open a file that is not there (yet).
+    void setOpenRetry(const OpenRetry& retry) { m_openRetry = retry; }
+
+    // The picture in the file, read by the type its first bytes carry and turned by the
+    // rotation code (0 none, 1 = 90, 2 = 180, 3 = 270 degrees clockwise); null after a
+    // message. The caller owns the picture.
+    Picture LoadPictureFile(const char* path, int rotation);
 
     // Width and height of the file opened last by loading.
     int lastWidth() const { return m_lastWidth; }
@@ -86,11 +102,15 @@ private:
     orvik::CJpgLoad m_jpgLoad;
     orvik::CTiffLoad m_tiffLoad;
     orvik::CGzpack m_gzpack;
+    CPngLoad m_pngLoad;
+    CPsdLoad m_psdLoad;
     COLORREF m_pngBackground = 0;
     int m_lastWidth = 0;
     int m_lastHeight = 0;
     int m_limitWidth = 0;
     int m_limitHeight = 0;
+    bool m_browserLoader = false;
+    OpenRetry m_openRetry;
 };
 
 // Enlarges 8-bit grey pictures by bilinear sampling.

@@ -14,7 +14,11 @@ void writeToStderr(std::string_view text)
 
 } // namespace
 
-CDibCtrl::CDibCtrl() : m_reportError(writeToStderr) {}
+CDibCtrl::CDibCtrl(Flavour flavour)
+    : m_reportError(writeToStderr), m_pngLoad([this](std::string_view text) { ReportError(text); }),
+      m_browserLoader(flavour == Flavour::Browser)
+{
+}
 
 CDibCtrl::~CDibCtrl() = default;
 
@@ -27,6 +31,8 @@ void CDibCtrl::ReportError(std::string_view text) const { m_reportError(text); }
 
 void CDibCtrl::SetSizeLimit(int width, int height)
 {
+    if (m_browserLoader)
+        return;
     m_limitWidth = width;
     m_limitHeight = height;
 }
