@@ -6,16 +6,19 @@ namespace orvik {
 
 namespace {
 
-// Horizontal weights sum to 2^14; a horizontally reduced sample is kept as value x 256
-// (at most 65280, a uint16). Vertical weights sum to 2^16, so the vertical sum stays
-// below 65280 x 2^16 < 2^32 and the whole reduction runs in uint32.
-constexpr int kHorizontalBits = 14;
+// Horizontal weights sum to 2^22 (255 x 2^22 < 2^32), fine enough for spans of
+// thousands of pixels; a horizontally reduced sample is kept as value x 256 (at most
+// 65280, a uint16). Vertical weights sum to 2^16, so the vertical sum stays below
+// 65280 x 2^16 < 2^32 and the whole reduction runs in uint32.
+constexpr int kHorizontalBits = 22;
 constexpr int kVerticalBits = 16;
 constexpr int kHorizontalShift = kHorizontalBits - 8;
 constexpr uint32_t kHorizontalRound = 1u << (kHorizontalShift - 1);
 constexpr int kFinalShift = kVerticalBits + 8;
 constexpr uint32_t kFinalRound = 1u << (kFinalShift - 1);
 
+// The channel loops are written out: kept in registers, the three sums make the
+// horizontal pass (which touches every source sample) about twice as fast.
 template <int C>
 void reduceRow(const uint8_t* src, const AreaSpans& h, uint16_t* out)
 {
@@ -23,12 +26,24 @@ void reduceRow(const uint8_t* src, const AreaSpans& h, uint16_t* out)
     for (const AreaSpan& span : h.spans) {
         const uint8_t* s = src + size_t(span.first) * C;
         const uint32_t* w = weights + span.weights;
-        uint32_t acc[C] = {};
-        for (uint32_t k = 0; k < span.count; ++k, s += C)
-            for (int c = 0; c < C; ++c)
-                acc[c] += w[k] * s[c];
-        for (int c = 0; c < C; ++c)
-            out[c] = uint16_t((acc[c] + kHorizontalRound) >> kHorizontalShift);
+        if constexpr (C == 3) {
+            uint32_t b = kHorizontalRound, g = kHorizontalRound, r = kHorizontalRound;
+            for (uint32_t k = 0; k < span.count; ++k, s += 3) {
+                const uint32_t weight = w[k];
+                b += weight * s[0];
+                g += weight * s[1];
+                r += weight * s[2];
+            }
+            out[0] = uint16_t(b >> kHorizontalShift);
+            out[1] = uint16_t(g >> kHorizontalShift);
+            out[2] = uint16_t(r >> kHorizontalShift);
+        } else {
+            static_assert(C == 1, "one or three channels");
+            uint32_t v = kHorizontalRound;
+            for (uint32_t k = 0; k < span.count; ++k)
+                v += w[k] * s[k];
+            out[0] = uint16_t(v >> kHorizontalShift);
+        }
         out += C;
     }
 }
