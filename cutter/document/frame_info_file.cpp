@@ -1,0 +1,156 @@
+#include "cutter/document/frame_info_file.h"
+
+#include "cutter/document/frame_info_messages.h"
+#include "cutter/document/trimora_doc.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cutter {
+
+namespace {
+
+// Closes the descriptor it holds when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now and reports whether the close (which may flush) succeeded.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const std::vector<uint8_t>& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += std::size_t(written);
+    }
+    return true;
+}
+
+// Reads up to limit bytes; fewer only at the end of the file or on an error.
+std::vector<uint8_t> readUpTo(int fd, std::size_t limit)
+{
+    std::vector<uint8_t> bytes(limit);
+    std::size_t done = 0;
+    while (done < limit) {
+        const ssize_t got = ::read(fd, bytes.data() + done, limit - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += std::size_t(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+} // namespace
+
+bool StoreFrameInfo(const CTrimoraDoc& doc, const std::string& path)
+{
+    std::vector<FrameInfoRecord> records;
+    for (int i = 0; i < kFrameLimit; ++i)
+        if (doc.IsFrame(i))
+            records.push_back(recordOf(doc.GetFrame(i)));
+    const std::vector<uint8_t> bytes = encodeFrameInfo(records);
+
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file.valid())
+        return false;
+    const bool written = writeAll(file.get(), bytes);
+    if (!file.close() || !written) {
+        ::unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+RawFrameInfo readRawFrameInfo(const std::string& path, core::Prompter& prompter)
+{
+    RawFrameInfo raw;
+    // Non-blocking so that opening a named pipe returns at once; it is refused below.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid())
+        return raw;
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return raw;
+
+    const std::vector<uint8_t> prefix = readUpTo(file.get(), kFrameInfoPrefixSize);
+    FrameInfoContents contents = decodeFrameInfo(prefix, uint64_t(std::max<off_t>(info.st_size, 0)));
+    if (!contents.isFrameInfo) {
+        prompter.tell(frame_info_text::kNotFrameInfo);
+        raw.result = -1;
+        return raw;
+    }
+    raw.result = contents.count;
+    raw.records = std::move(contents.records);
+    return raw;
+}
+
+bool ReadFrameInfo(CTrimoraDoc& doc, const std::string& path)
+{
+    core::Prompter& prompter = doc.prompter();
+    doc.SaveUndo();
+    if (doc.FrameCount() > 0 && prompter.askYesNo(frame_info_text::kClearFramesQuestion))
+        doc.ClearFrames();
+
+    const RawFrameInfo raw = readRawFrameInfo(path, prompter);
+    int64_t n = raw.result;
+    const int limit = doc.frameLimit();
+    if (n + doc.FrameCount() > limit) {
+        if (doc.FrameCount() >= limit) {
+            prompter.tell(frame_info_text::kTableFull);
+            return false;
+        }
+        if (!prompter.askYesNo(frame_info_text::tooManyFramesQuestion(limit)))
+            return false;
+        n = limit - doc.FrameCount();
+    }
+    if (n <= 0)
+        return false;
+
+    // A file that ends early (or changed under us) yields only the records really read.
+    const std::size_t take = std::min(std::size_t(n), raw.records.size());
+    std::size_t read = 0;
+    for (; read < take; ++read) {
+        const int slot = doc.NewFrame();
+        if (slot < 0)
+            break;
+        const FrameInfoRecord& record = raw.records[read];
+        applyRecord(record, doc.GetFrame(slot));
+        // Any other state word still stands for a frame: a free slot counted as a frame
+        // would break the counters.
+        if (record.state == kFrameSelected)
+            doc.SelectFrame(slot);
+    }
+    return read > 0;
+}
+
+} // namespace cutter
