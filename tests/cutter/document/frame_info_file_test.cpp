@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -201,7 +202,7 @@ TEST(FrameInfoFile, LayoutFromALargerPictureLosesTheFramesThatStickOut)
 struct LimitCase {
     const char* name;
     int framesKept;        // frames in the document before reading
-    bool readToLimit;      // answer to the limit question, when asked
+    std::optional<bool> limitAnswer;   // answer to the limit question when it is asked
     Texts shown;           // after the unsaved and clear questions
     bool read;
     int framesAfter;
@@ -212,9 +213,10 @@ TEST(FrameInfoFile, ReadingPastTheFrameLimitAsksOrRefuses)
     const std::string limitQuestion = text::tooManyFramesQuestion(1000);
     ASSERT_EQ(limitQuestion, "枠の数が 1000 を超えます。1000 以内で枠を読み込みますか？");
     const std::vector<LimitCase> cases = {
+        {"980 kept, the file fills the table exactly", 980, std::nullopt, {}, true, 1000},
         {"990 kept, read up to the limit", 990, true, {limitQuestion}, true, 1000},
         {"990 kept, limit declined", 990, false, {limitQuestion, std::string(text::kReadFailed)}, false, 990},
-        {"table full", 1000, false,
+        {"table full", 1000, std::nullopt,
          {std::string(text::kTableFull), std::string(text::kReadFailed)}, false, 1000},
     };
     testpic::TempDir dir;
@@ -227,8 +229,8 @@ TEST(FrameInfoFile, ReadingPastTheFrameLimitAsksOrRefuses)
             target.addFrame({0, 0, 5, 5});
         target.prompter.answerYesNo(false);   // do not store the unsaved frames first
         target.prompter.answerYesNo(false);   // keep them
-        if (c.framesKept < 1000)
-            target.prompter.answerYesNo(c.readToLimit);
+        if (c.limitAnswer)
+            target.prompter.answerYesNo(*c.limitAnswer);
         ScriptedDialogs dialogs;
         dialogs.readPath = layout;
         EXPECT_EQ(readFrameInfoCommand(*target.doc, dialogs), c.read);
@@ -239,9 +241,10 @@ TEST(FrameInfoFile, ReadingPastTheFrameLimitAsksOrRefuses)
         EXPECT_EQ(dialogs.storeDialogs, 0);
         EXPECT_EQ(target.doc->FrameCount(), c.framesAfter);
         if (c.read) {
-            // The first ten records of the file, in the last ten slots.
-            for (int k = 0; k < 10; ++k)
-                EXPECT_EQ(target.doc->GetFrame(990 + k).rect, numberedRecords(10)[std::size_t(k)].rect);
+            // The first records of the file, in the last slots.
+            const std::vector<FrameInfoRecord> records = numberedRecords(20);
+            for (int slot = c.framesKept; slot < 1000; ++slot)
+                EXPECT_EQ(target.doc->GetFrame(slot).rect, records[std::size_t(slot - c.framesKept)].rect);
         }
     }
 }
