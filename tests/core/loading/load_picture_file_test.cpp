@@ -1,0 +1,250 @@
+#include "core/dib.h"
+#include "core/loading/type_detection.h"
+#include "core/orvik32.h"
+#include "core/loading/loader_fixture.h"
+#include "support/picture_builders.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+using core::Picture;
+using loadtest::Loader;
+using Messages = std::vector<std::string>;
+
+namespace {
+
+Picture colourful(int w, int h)
+{
+    return testpic::make(w, h, 24, {}, [](int x, int y) { return uint32_t(x * 40 + y * 0x1300 + 0x50000 * (x ^ y)); });
+}
+
+TEST(TypeDetection, MarksDecideTheTypeNotTheName)
+{
+    struct Case { std::vector<uint8_t> bytes; const char* type; };
+    const Case cases[] = {
+        {{'8', 'B', 'P', 'S'}, "psd"}, {{'B', 'M', 0, 0}, "bmp"}, {{'G', 'I', 'F', '8'}, "gif"},
+        {{'I', 'I', 42, 0}, "tif"}, {{'M', 'M', 0, 42}, "tif"}, {{0x89, 'P', 'N', 'G'}, "png"},
+        {{0xFF, 0xD8, 0xFF, 0xE0}, "jpg"}, {{'8', 'B', 'P'}, ""}, {{0x89, 'P', 'N'}, ""},
+        {{'B'}, ""}, {{}, ""}, {{'R', 'I', 'F', 'F'}, ""},
+    };
+    testpic::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string path = dir.file("x.bin");
+        loadtest::writeBytes(path, c.bytes);
+        std::string type = "unchanged";
+        EXPECT_EQ(core::DetectType(path.c_str(), type, {.attempts = 1}), 1);
+        EXPECT_EQ(type, c.type);
+    }
+    std::string type = "unchanged";
+    EXPECT_EQ(core::DetectType(dir.file("missing").c_str(), type, {.attempts = 2, .delay = std::chrono::milliseconds(1)}), 0);
+    EXPECT_EQ(type, "unchanged");
+}
+
+TEST(LoadPictureFile, EveryTypeLoadsByItsMarkWhateverTheName)
+{
+    testpic::TempDir dir;
+    const Picture original = colourful(7, 5);
+    const std::string bmp = dir.file("picture.bmz"), tif = dir.file("picture.jpg"), png = dir.file("picture.gif");
+    loadtest::writeRecord(bmp, original);
+    orvik::CTiffLoad tiff;
+    tiff.TifCompressCtrl(1);
+    ASSERT_EQ(tiff.TifSave(tif.c_str(), original), 0);
+    ASSERT_EQ(core::CPngLoad().PngSave(png.c_str(), original), 0);
+    for (const std::string& path : {bmp, tif, png}) {
+        SCOPED_TRACE(path);
+        Loader loader;
+        Picture pic = loader.ctrl.LoadPictureFile(path.c_str(), 0);
+        ASSERT_TRUE(pic);
+        EXPECT_TRUE(testpic::sameColours(original, pic));
+        EXPECT_EQ(loader.ctrl.lastWidth(), 7);
+        EXPECT_EQ(loader.ctrl.lastHeight(), 5);
+        EXPECT_EQ(loader.messages, Messages{});
+    }
+}
+
+TEST(LoadPictureFile, UnknownContentIsRefused)
+{
+    testpic::TempDir dir;
+    const std::string path = dir.file("picture.bmz");
+    loadtest::writeBytes(path, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
+    Loader loader;
+    EXPECT_FALSE(loader.ctrl.LoadPictureFile(path.c_str(), 0));
+    EXPECT_EQ(loader.messages, Messages{"扱えないファイルです"});
+}
+
+TEST(LoadPictureFile, MissingFileIsReportedAfterTwoRoundsOfTries)
+{
+    testpic::TempDir dir;
+    const std::string path = dir.file("gone.bmp");
+    Loader loader;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(loader.ctrl.LoadPictureFile(path.c_str(), 0));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4)); // 2 x 2 waits
+    EXPECT_EQ(loader.messages, Messages{path + " ﾌｧｲﾙが見つかりません｡"});
+}
+
+TEST(LoadPictureFile, FileThatAppearsLateIsStillLoaded)
+{
+    testpic::TempDir dir;
+    const std::string path = dir.file("late.bmp");
+    Loader loader;
+    loader.ctrl.setOpenRetry({.attempts = 100, .delay = std::chrono::milliseconds(5)});
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // ten tries late
+        loadtest::writeRecord(path + ".part", colourful(3, 3));
+        std::filesystem::rename(path + ".part", path);
+    });
+    Picture pic = loader.ctrl.LoadPictureFile(path.c_str(), 0);
+    writer.join();
+    EXPECT_TRUE(pic);
+    EXPECT_EQ(loader.messages, Messages{});
+}
+
+TEST(LoadPictureFile, SizeLimitRefusesOneDotOverAndTakesTheLimitItself)
+{
+    testpic::TempDir dir;
+    const std::string over = dir.file("over.bmp"), exact = dir.file("exact.bmp");
+    loadtest::writeRecord(over, testpic::make(9001, 10, 1, {0, 0xFFFFFF}));
+    loadtest::writeRecord(exact, testpic::make(9000, 9000, 1, {0, 0xFFFFFF}));
+
+    Loader cutter;
+    cutter.ctrl.SetSizeLimit(9000, 9000);
+    EXPECT_FALSE(cutter.ctrl.LoadPictureFile(over.c_str(), 0));
+    EXPECT_EQ(cutter.messages, Messages{over + "\n9000dot×9000dot 以上の画像は扱えません。"});
+    cutter.messages.clear();
+    EXPECT_TRUE(cutter.ctrl.LoadPictureFile(exact.c_str(), 0));
+    EXPECT_EQ(cutter.messages, Messages{});
+
+    Loader unlimited;
+    EXPECT_TRUE(unlimited.ctrl.LoadPictureFile(over.c_str(), 0));
+}
+
+TEST(LoadPictureFile, BrowserLoaderHasItsOwnFixedLimit)
+{
+    testpic::TempDir dir;
+    const std::string path = dir.file("wide.bmp");
+    loadtest::writeRecord(path, testpic::make(9001, 10, 1, {0, 0xFFFFFF}));
+    Loader browser(core::CDibCtrl::Flavour::Browser);
+    browser.ctrl.SetSizeLimit(100, 100); // not settable there
+    EXPECT_TRUE(browser.ctrl.LoadPictureFile(path.c_str(), 0));
+
+    // A header that claims 200001 columns is refused before anything is read.
+    Picture wide = testpic::make(8, 1, 24);
+    core::writeLe32(wide.mutableData() + core::dib_field::biWidth, 200001);
+    loadtest::writeRecord(path, wide);
+    EXPECT_FALSE(browser.ctrl.LoadPictureFile(path.c_str(), 0));
+    EXPECT_EQ(browser.messages, Messages{path + "\n200000dot×200000dot 以上の画像は扱えません。"});
+}
+
+TEST(LoadPictureFile, FourBitBmpArrivesAsEightBitWithItsSixteenColours)
+{
+    std::vector<uint32_t> palette(16);
+    for (uint32_t i = 0; i < 16; ++i)
+        palette[i] = i * 0x0F0A05;
+    const Picture four = testpic::make(5, 3, 4, palette, [](int x, int y) { return uint32_t(x + 5 * y) % 16; });
+    testpic::TempDir dir;
+    loadtest::writeRecord(dir.file("four.bmp"), four);
+    Loader loader;
+    Picture pic = loader.ctrl.LoadPictureFile(dir.file("four.bmp").c_str(), 0);
+    ASSERT_TRUE(pic);
+    const auto l = core::inspectDib(pic);
+    EXPECT_EQ(l->bitCount, 8);
+    EXPECT_EQ(l->clrUsed, 16u);
+    EXPECT_TRUE(testpic::sameColours(four, pic));
+}
+
+TEST(LoadPictureFile, DamagedBmpFilesAreRefusedNeverReadBeyond)
+{
+    struct Case { const char* what; size_t offset; uint32_t value; bool wide; const char* message; };
+    const Case cases[] = {
+        {"rows past the end of the file", core::dib_field::biHeight, 400, false, "BMP ﾌｧｲﾙが不良です"},
+        {"pixel offset past the end", core::dib_field::bfOffBits, 5000, false, "BMP ﾌｧｲﾙが不良です"},
+        {"32-bit depth", core::dib_field::biBitCount, 32, false, "BMP ﾌｧｲﾙが不良です"},
+        {"header of 124 bytes", core::dib_field::biSize, 124, false, "BMP ﾌｧｲﾙが不良です"},
+        {"run-length compressed", core::dib_field::biCompression, 1, false, "BMP ﾌｧｲﾙが不良です"},
+        {"stride product overflowing", core::dib_field::biWidth, 0x7FFFFFFF, false, "BMP ﾌｧｲﾙが不良です"},
+        {"negative height", core::dib_field::biHeight, uint32_t(-4), false, "BMP ﾌｧｲﾙが不良です"},
+        {"lying image size", core::dib_field::biSizeImage, 0x7FFFFFF0, false, "BMP ﾌｧｲﾙが不良です"},
+    };
+    testpic::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture pic = testpic::make(4, 4, 24);
+        if (c.offset == core::dib_field::biBitCount)
+            core::writeLe16(pic.mutableData() + c.offset, uint16_t(c.value));
+        else
+            core::writeLe32(pic.mutableData() + c.offset, c.value);
+        const std::string path = dir.file("bad.bmp");
+        loadtest::writeRecord(path, pic);
+        Loader loader;
+        EXPECT_FALSE(loader.ctrl.LoadPictureFile(path.c_str(), 0));
+        EXPECT_EQ(loader.messages, Messages{c.message});
+    }
+
+    // Headers cut short: refused without a message.
+    Picture pic = testpic::make(4, 4, 24);
+    std::vector<uint8_t> cut(pic.data(), pic.data() + 30);
+    loadtest::writeBytes(dir.file("cut.bmp"), cut);
+    Loader loader;
+    EXPECT_FALSE(loader.ctrl.LoadPictureFile(dir.file("cut.bmp").c_str(), 0));
+    EXPECT_EQ(loader.messages, Messages{});
+}
+
+TEST(LoadPictureFile, CorruptFilesOfEachTypeGiveTheirMessages)
+{
+    testpic::TempDir dir;
+    const Picture original = colourful(40, 30);
+    const std::string jpg = dir.file("a.jpg"), tif = dir.file("a.tif"), gif = dir.file("a.gif"), png = dir.file("a.png");
+    ASSERT_EQ(orvik::CJpgLoad().JpgSave(jpg.c_str(), original), 0);
+    ASSERT_EQ(orvik::CTiffLoad().TifSave(tif.c_str(), original), 0);
+    ASSERT_EQ(orvik::CGifLoad().GifSave(gif.c_str(), core::CDibCtrl().Reduce24to8(original)), 0);
+    ASSERT_EQ(core::CPngLoad().PngSave(png.c_str(), original), 0);
+
+    struct Case { std::string path; size_t keep; const char* message; };
+    const Case cases[] = {
+        {jpg, 4, "jpg_open: ファイルアクセスエラー"},
+        {tif, 4, "tif_open: ファイルアクセスエラー"},
+        {gif, 4, "GifOpen: ファイルアクセスエラー"},
+        {png, 4, "PngOpen: ファイルアクセスエラー"},
+        {jpg, 0, "JPG 解凍エラー"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + c.message);
+        std::vector<uint8_t> bytes = loadtest::readBytes(c.path);
+        if (c.keep)
+            bytes.resize(c.keep);
+        else
+            bytes.resize(bytes.size() / 2); // header intact, scan data cut
+        const std::string damaged = dir.file("damaged-" + std::filesystem::path(c.path).filename().string());
+        loadtest::writeBytes(damaged, bytes);
+        Loader loader;
+        EXPECT_FALSE(loader.ctrl.LoadPictureFile(damaged.c_str(), 0));
+        ASSERT_FALSE(loader.messages.empty());
+        EXPECT_EQ(loader.messages.back(), c.message);
+    }
+}
+
+TEST(LoadPictureFile, RotationCodesTurnClockwise)
+{
+    testpic::TempDir dir;
+    const Picture original = colourful(3, 2);
+    loadtest::writeRecord(dir.file("r.bmp"), original);
+    for (int code = 0; code <= 3; ++code) {
+        SCOPED_TRACE(code);
+        Loader loader;
+        Picture pic = loader.ctrl.LoadPictureFile(dir.file("r.bmp").c_str(), code);
+        ASSERT_TRUE(pic);
+        const auto l = core::inspectDib(pic);
+        EXPECT_EQ(l->width, code % 2 ? 2 : 3);
+        // The top-left pixel comes from the bottom-left after 90, bottom-right after 180,
+        // top-right after 270.
+        const int sx[] = {0, 0, 2, 2}, sy[] = {0, 1, 1, 0};
+        EXPECT_EQ(testpic::colourAt(pic, 0, 0), testpic::colourAt(original, sx[code], sy[code]));
+    }
+}
+
+} // namespace
