@@ -1,0 +1,78 @@
+// psd_open on arbitrary bytes, then every row into a buffer of exactly the row's size.
+// The reader takes a path: each input goes to one file in a private folder in memory
+// (/dev/shm when there is one), reused for the whole run.
+#include "psd/psd_reader.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ScratchFile {
+    std::string folder;
+    std::string path;
+
+    ScratchFile()
+    {
+        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/psd_fuzz-XXXXXX" : "/tmp/psd_fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        folder = pattern;
+        path = folder + "/input.psd";
+    }
+    ~ScratchFile()
+    {
+        std::remove(path.c_str());
+        rmdir(folder.c_str());
+    }
+};
+
+size_t rowSize(const PsdContext& ctx)
+{
+    const size_t width = size_t(ctx.width);
+    switch (ctx.layout) {
+    case PSD_ROWS_1BIT: return (width + 7) / 8;
+    case PSD_ROWS_1CH:
+    case PSD_ROWS_1CH_ALPHA: return width;
+    case PSD_ROWS_3CH:
+    case PSD_ROWS_3CH_ALPHA: return 3 * width;
+    case PSD_ROWS_4CH:
+    case PSD_ROWS_4CH_ALPHA: return 4 * width;
+    default: std::abort(); // an opened context always has a layout
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const ScratchFile scratch;
+    FILE* f = std::fopen(scratch.path.c_str(), "wb");
+    if (!f)
+        return 0;
+    const bool written = std::fwrite(data, 1, size, f) == size;
+    if (std::fclose(f) != 0 || !written)
+        return 0;
+
+    PsdContext* ctx = nullptr;
+    if (psd_open(&ctx, scratch.path.c_str()) != 0) {
+        if (ctx)
+            std::abort(); // a failed open stores a null context
+        return 0;
+    }
+    if (ctx->width < 1 || ctx->width > 30000 || ctx->height < 1 || ctx->height > 30000)
+        std::abort();
+    std::vector<uint8_t> row(rowSize(*ctx));
+    for (int32_t y = 0; y < ctx->height; ++y)
+        if (psd_read_row(ctx, row.data(), y) != 0)
+            std::abort();
+    if (psd_read_row(ctx, row.data(), ctx->height) != -57)
+        std::abort();
+    psd_close(ctx);
+    return 0;
+}
