@@ -1,7 +1,9 @@
 #include "bench/imaging/bench_inputs.h"
 
 #include "core/dib.h"
+#include "core/dib_ctrl.h"
 #include "core/orvik32.h"
+#include "core/png/png_load.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -69,17 +71,52 @@ const std::vector<uint8_t>& photoRgb(int width, int height)
     return rgb;
 }
 
-const std::string& photoJpeg(int width, int height)
+namespace {
+
+// The path of photo(width, height) written once with the given writer.
+template <typename Writer>
+const std::string& photoFile(int width, int height, const char* extension, Writer write)
 {
-    static std::map<Size, std::string> made;
-    auto& path = made[{width, height}];
+    static std::map<std::pair<Size, std::string>, std::string> made;
+    auto& path = made[{{width, height}, extension}];
     if (path.empty()) {
-        path = scratchDir() + "/photo-" + std::to_string(width) + "x" + std::to_string(height) + ".jpg";
-        orvik::CJpgLoad jpeg;
-        if (jpeg.JpgSave(path.c_str(), photo(width, height)) != 0)
-            throw std::runtime_error("cannot write the benchmark JPEG");
+        path = scratchDir() + "/photo-" + std::to_string(width) + "x" + std::to_string(height) + "." + extension;
+        if (write(path.c_str(), photo(width, height)) != 0)
+            throw std::runtime_error("cannot write the benchmark file " + path);
     }
     return path;
+}
+
+} // namespace
+
+const std::string& photoJpeg(int width, int height)
+{
+    return photoFile(width, height, "jpg", [](const char* path, const core::Picture& pic) {
+        return orvik::CJpgLoad().JpgSave(path, pic);
+    });
+}
+
+const std::string& photoPng(int width, int height)
+{
+    return photoFile(width, height, "png", [](const char* path, const core::Picture& pic) {
+        return core::CPngLoad().PngSave(path, pic);
+    });
+}
+
+const std::string& photoTiff(int width, int height)
+{
+    return photoFile(width, height, "tif", [](const char* path, const core::Picture& pic) {
+        orvik::CTiffLoad tiff;
+        tiff.TifCompressCtrl(1);
+        return tiff.TifSave(path, pic);
+    });
+}
+
+const std::string& photoGif(int width, int height)
+{
+    return photoFile(width, height, "gif", [](const char* path, const core::Picture& pic) {
+        return orvik::CGifLoad().GifSave(path, core::CDibCtrl().Reduce24to8(pic));
+    });
 }
 
 const std::string& scratchDir()

@@ -19,6 +19,11 @@ const std::vector<uint8_t>& photoRgb(int width, int height);
 // A JPEG of photo(width, height) written once (quality 92) in the run's scratch folder.
 const std::string& photoJpeg(int width, int height);
 
+// The same picture as a PNG, an LZW-compressed TIFF and a GIF (236 colours, dithered).
+const std::string& photoPng(int width, int height);
+const std::string& photoTiff(int width, int height);
+const std::string& photoGif(int width, int height);
+
 // A scratch folder for the run's files, removed at exit.
 const std::string& scratchDir();
 

@@ -17,5 +17,7 @@ inline constexpr const char* kOurs = "ours";
 void registerOurJobs();
 void registerImageMagickJobs();
 void registerVipsJobs();
+// Loading files into pictures, for all three tools (after the tools are set up).
+void registerLoadJobs();
 
 } // namespace bench

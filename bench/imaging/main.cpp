@@ -71,6 +71,7 @@ int main(int argc, char** argv)
     bench::registerOurJobs();
     bench::registerImageMagickJobs();
     bench::registerVipsJobs();
+    bench::registerLoadJobs();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
