@@ -7,7 +7,6 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 #include <jerror.h>
@@ -248,17 +247,20 @@ UINT16 densityField(int32_t pelsPerMetre)
     return UINT16(std::clamp(dpi, 1.0, 65535.0));
 }
 
-bool compress(FILE* file, const core::DibLayout& l, const PaletteColours& colours, bool grey)
-{
+// The compressor lives outside the function that calls setjmp, so nothing it changes
+// is a local variable whose value the jump could lose.
+struct Compressor {
     jpeg_compress_struct cinfo;
     ErrorManager error;
-    std::memset(&cinfo, 0, sizeof cinfo);
-    installErrorManager(error);
-    cinfo.err = &error.pub;
-    if (setjmp(error.jump)) {
-        jpeg_destroy_compress(&cinfo);
+};
+
+bool compress(Compressor& c, FILE* file, const core::DibLayout& l, const PaletteColours& colours, bool grey)
+{
+    jpeg_compress_struct& cinfo = c.cinfo;
+    installErrorManager(c.error);
+    cinfo.err = &c.error.pub;
+    if (setjmp(c.error.jump))
         return false;
-    }
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, file);
     cinfo.image_width = JDIMENSION(l.width);
@@ -284,7 +286,6 @@ bool compress(FILE* file, const core::DibLayout& l, const PaletteColours& colour
         jpeg_write_scanlines(&cinfo, row, 1);
     }
     jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
     return true;
 }
 
@@ -374,10 +375,17 @@ int CJpgLoad::JpgSave(const char* path, const Picture& pic)
         return -1;
     const PaletteColours colours(*l);
     const bool grey = l->bitCount <= 8 && isGreyPalette(*l);
-    FILE* file = std::fopen(path, "wb");
-    if (!file)
+    Compressor* compressor = new (std::nothrow) Compressor();
+    if (!compressor)
         return -1;
-    bool ok = compress(file, *l, colours, grey);
+    FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        delete compressor;
+        return -1;
+    }
+    bool ok = compress(*compressor, file, *l, colours, grey);
+    jpeg_destroy_compress(&compressor->cinfo); // safe on a never-created, zeroed struct
+    delete compressor;
     ok = std::fflush(file) == 0 && !std::ferror(file) && ok;
     ok = std::fclose(file) == 0 && ok;
     if (!ok) {
