@@ -1,36 +1,12 @@
 // psd_open on arbitrary bytes, then every row into a buffer of exactly the row's size.
-// The reader takes a path: each input goes to one file in a private folder in memory
-// (/dev/shm when there is one), reused for the whole run.
+#include "fuzz/scratch_file.h"
 #include "psd/psd_reader.h"
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
-
-struct ScratchFile {
-    std::string folder;
-    std::string path;
-
-    ScratchFile()
-    {
-        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/psd_fuzz-XXXXXX" : "/tmp/psd_fuzz-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        folder = pattern;
-        path = folder + "/input.psd";
-    }
-    ~ScratchFile()
-    {
-        std::remove(path.c_str());
-        rmdir(folder.c_str());
-    }
-};
 
 size_t rowSize(const PsdContext& ctx)
 {
@@ -51,16 +27,11 @@ size_t rowSize(const PsdContext& ctx)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const ScratchFile scratch;
-    FILE* f = std::fopen(scratch.path.c_str(), "wb");
-    if (!f)
+    const char* path = fuzzing::writeScratch(data, size);
+    if (!path)
         return 0;
-    const bool written = std::fwrite(data, 1, size, f) == size;
-    if (std::fclose(f) != 0 || !written)
-        return 0;
-
     PsdContext* ctx = nullptr;
-    if (psd_open(&ctx, scratch.path.c_str()) != 0) {
+    if (psd_open(&ctx, path) != 0) {
         if (ctx)
             std::abort(); // a failed open stores a null context
         return 0;

@@ -8,11 +8,28 @@ namespace psd {
 
 namespace {
 
+// Pixel-interleaves three or four planes; the common counts get loops of their own,
+// which the compiler turns into wide shuffles.
 void interleave(const uint8_t* const* planes, int count, size_t width, uint8_t* row)
 {
-    for (size_t x = 0; x < width; ++x)
-        for (int k = 0; k < count; ++k)
-            *row++ = planes[k][x];
+    const uint8_t* p0 = planes[0];
+    const uint8_t* p1 = planes[1];
+    const uint8_t* p2 = planes[2];
+    if (count == 3) {
+        for (size_t x = 0; x < width; ++x, row += 3) {
+            row[0] = p0[x];
+            row[1] = p1[x];
+            row[2] = p2[x];
+        }
+        return;
+    }
+    const uint8_t* p3 = planes[3];
+    for (size_t x = 0; x < width; ++x, row += 4) {
+        row[0] = p0[x];
+        row[1] = p1[x];
+        row[2] = p2[x];
+        row[3] = p3[x];
+    }
 }
 
 // Decodes channel k's next compressed row into out (rowSize bytes) and moves on.
@@ -38,7 +55,7 @@ void deliverRow(PsdImageData& image, int32_t width, uint8_t* row)
         if (planes == 1) {
             unpackNextRow(image, 0, row);
         } else {
-            const uint8_t* scratchRows[PsdImageData::kMaxPlanes];
+            const uint8_t* scratchRows[PsdImageData::kMaxPlanes] = {};
             for (int k = 0; k < planes; ++k) {
                 uint8_t* scratch = image.scratch.get() + size_t(k) * image.rowSize;
                 unpackNextRow(image, k, scratch);
@@ -47,7 +64,7 @@ void deliverRow(PsdImageData& image, int32_t width, uint8_t* row)
             interleave(scratchRows, planes, size_t(width), row);
         }
     } else {
-        const uint8_t* planeRows[PsdImageData::kMaxPlanes];
+        const uint8_t* planeRows[PsdImageData::kMaxPlanes] = {};
         for (int k = 0; k < planes; ++k) {
             planeRows[k] = image.data.get() + image.nextRowData[k];
             image.nextRowData[k] += image.rowSize;
