@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int64_t pictureSize = loader.PngOpen(path.c_str());
     if (pictureSize < 0)
         return 0;
-    std::vector<uint8_t> buffer(size_t(pictureSize));
+    std::vector<uint8_t> buffer(static_cast<size_t>(pictureSize));
     if (loader.PngLoad(buffer, 0x808080) != 0)
         std::abort();
 
