@@ -7,6 +7,8 @@
 
 using namespace psdtest;
 
+extern "C" int psdSumFromC(const char* path, long* sum);
+
 namespace {
 
 Document rgbDocument() { return documentWithPlanes(3, 5, 4, 8, 3, Compression::Raw); }
@@ -138,4 +140,18 @@ TEST(PsdOpen, LayerSectionIsPassedOverByItsDeclaredLength)
     const size_t lengthAt = cut.size() - rgbDocument().image.size() - 4;
     cut[lengthAt] = 0x7F;
     EXPECT_EQ(openStatus(cut), -14);
+}
+
+TEST(PsdOpen, CallableFromC)
+{
+    std::vector<Plane> planes;
+    const Document doc = documentWithPlanes(1, 8, 3, 8, 1, Compression::Zip, &planes);
+    testpic::TempDir dir;
+    writeFile(dir.file("c.psd"), doc.bytes());
+    long sum = -1;
+    ASSERT_EQ(psdSumFromC(dir.file("c.psd").c_str(), &sum), 0);
+    long expected = 0;
+    for (uint8_t v : planes[0])
+        expected += v;
+    EXPECT_EQ(sum, expected) << "a row buffer of 4 x width bytes is zero beyond a grey row";
 }
