@@ -1,0 +1,69 @@
+#pragma once
+// The cut-out: every frame of the document cropped, scaled, sharpened, converted to its
+// output type and written under its output name into a folder.
+//
+// An engine holds the image workers and writers one run needs. Their codec objects keep
+// state while they work, so a run on several threads gives every thread its own engine;
+// the document is only read while frames are cut.
+
+#include "core/dib_ctrl.h"
+#include "core/prompter.h"
+#include "cutter/cutout/cut_out_ui.h"
+#include "cutter/cutout/output_writer.h"
+
+#include <string>
+#include <string_view>
+
+namespace cutter {
+
+class CTrimoraDoc;
+
+// What to do with a file that already exists at a frame's path.
+enum OverwriteMode : int {
+    kOverwriteAlways = 0,  // replace it without asking
+    kOverwriteAsk = 1,     // the overwrite question decides
+    kOverwriteNever = 2,   // keep it and skip the frame
+};
+
+class CutOutEngine {
+public:
+    // The prompter asks the loop's Yes/No questions and tells memory failures.
+    explicit CutOutEngine(core::Prompter& prompter);
+    CutOutEngine(const CutOutEngine&) = delete;
+    CutOutEngine& operator=(const CutOutEngine&) = delete;
+
+    core::CDibCtrl& worker() { return m_dib; }
+    OutputWriter& writer() { return m_writer; }
+    core::Prompter& prompter() { return m_prompter; }
+
+    // Cuts every frame (or every selected frame) of the document into the folder. True
+    // when the loop reached its end, false when the user stopped it (cancel, "キャンセル"
+    // in the overwrite question, "いいえ" after a failed frame). Files written before a
+    // stop stay.
+    bool CutOutFrames(CTrimoraDoc& doc, std::string_view folder, int overwriteMode, int selectedOnly,
+                      const CutOutUi& ui);
+
+    // Cuts one frame into the file at path. The file is written under a temporary name
+    // beside it and renamed when complete; an existing file at path is replaced only
+    // when replaceExisting is set (otherwise its appearance fails the frame). The
+    // thumbnail goes to progress when one is given. False when any step failed.
+    bool CutOutFrame(CTrimoraDoc& doc, int index, const std::string& path, ProgressSink* progress,
+                     bool replaceExisting = false);
+
+private:
+    bool cutOutPicture(CTrimoraDoc& doc, int index, const std::string& path, ProgressSink* progress,
+                       bool replaceExisting);
+    bool cutOutAlphaRecord(CTrimoraDoc& doc, int index, const std::string& path,
+                           ProgressSink* progress, bool replaceExisting);
+    core::Picture scaleForFrame(const core::Picture& crop, double scale);
+    core::Picture sharpenForFrame(core::Picture pic);
+    void showThumbnail(const core::Picture& fitted, ProgressSink& progress);
+
+    core::Prompter& m_prompter;
+    core::CDibCtrl m_dib;
+    orvik::CDibCtrlSubs m_subs;
+    core::CGreyEnlarger m_greyEnlarger;
+    OutputWriter m_writer;
+};
+
+} // namespace cutter

@@ -1,0 +1,107 @@
+// The cut-out run over all (or the selected) frames of the document.
+#include "cutter/cutout/cut_out_engine.h"
+#include "cutter/cutout/cut_out_texts.h"
+#include "cutter/cutout/output_conversion.h"
+#include "cutter/cutout/output_path.h"
+#include "cutter/document/trimora_doc.h"
+
+#include <sys/stat.h>
+
+namespace cutter {
+namespace {
+
+// Anything at the path counts, a dangling symbolic link included: writing there would
+// replace it.
+bool somethingAt(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+enum class Collision { Replace, Skip, Stop };
+
+Collision resolveCollision(int& overwriteMode, OverwriteQuestion* question, const std::string& path)
+{
+    switch (overwriteMode) {
+    case kOverwriteAlways: return Collision::Replace;
+    case kOverwriteAsk: break;
+    default: return Collision::Skip;
+    }
+    // Without a question to ask nothing may be overwritten.
+    if (!question)
+        return Collision::Skip;
+    switch (question->askOverwrite(path)) {
+    case OverwriteAnswer::Yes: return Collision::Replace;
+    case OverwriteAnswer::OverwriteAll:
+        overwriteMode = kOverwriteAlways;
+        return Collision::Replace;
+    case OverwriteAnswer::No: return Collision::Skip;
+    case OverwriteAnswer::Cancel: return Collision::Stop;
+    }
+    return Collision::Stop;
+}
+
+// Ends the progress display however the run ends.
+class ProgressScope {
+public:
+    ProgressScope(ProgressSink* sink, int total) : m_sink(sink)
+    {
+        if (m_sink)
+            m_sink->begin(total);
+    }
+    ~ProgressScope()
+    {
+        if (m_sink)
+            m_sink->end();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    ProgressSink* m_sink;
+};
+
+} // namespace
+
+bool CutOutEngine::CutOutFrames(CTrimoraDoc& doc, std::string_view folder, int overwriteMode,
+                                int selectedOnly, const CutOutUi& ui)
+{
+    ProgressSink* progress = ui.progress;
+    const int total = selectedOnly ? doc.SelectedCount() : doc.FrameCount();
+    ProgressScope scope(progress, total);
+    int position = 0;
+
+    for (int i = 0; i < kFrameLimit; ++i) {
+        if (progress) {
+            progress->pumpEvents();
+            if (progress->takeCancelRequest() && m_prompter.askYesNo(cut_out_text::kCancelQuestion))
+                return false;
+        }
+        if (!doc.IsFrame(i) || (selectedOnly && !doc.IsSelected(i)))
+            continue;
+
+        const WkFrame& frame = doc.GetFrame(i);
+        const std::string path =
+            frameOutputPath(folder, frame.outputName, OutputExtension(doc, frame.outputType));
+        if (progress) {
+            progress->setText(cut_out_text::cuttingFrame(frame.outputName));
+            ++position;
+            progress->setPosition(position, cut_out_text::percent(position, 0, total));
+        }
+
+        bool replace = false;
+        if (somethingAt(path)) {
+            switch (resolveCollision(overwriteMode, ui.overwrite, path)) {
+            case Collision::Replace: replace = true; break;
+            case Collision::Skip: continue;
+            case Collision::Stop: return false;
+            }
+        }
+        if (!CutOutFrame(doc, i, path, progress, replace)
+            && !m_prompter.askYesNo(cut_out_text::frameFailedQuestion(path)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace cutter

@@ -1,0 +1,100 @@
+#include "cutter/cutout/output_writer.h"
+
+#include "core/dib.h"
+#include "cutter/cutout/pending_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace cutter {
+namespace {
+
+// The record written as it stands: file header, info header, colour table and pixels,
+// as many bytes as its file size field gives.
+int writeRecord(const char* path, const core::Picture& pic)
+{
+    if (!core::inspectDib(pic))
+        return -1;
+    const uint32_t length = core::readLe32(pic.data() + core::dib_field::bfSize);
+    if (length < core::kPaletteOffset || length > pic.size())
+        return -1;
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    size_t done = 0;
+    bool ok = true;
+    while (done < length) {
+        const ssize_t n = ::write(fd, pic.data() + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += size_t(n);
+    }
+    // A failed close can mean the last bytes never reached the disk.
+    if (::close(fd) != 0)
+        ok = false;
+    return ok ? 0 : -1;
+}
+
+} // namespace
+
+OutputFormat outputFormatOfType(int outputType)
+{
+    switch (outputType) {
+    case 3:
+    case 4: return OutputFormat::Jpg;
+    case 5:
+    case 7: return OutputFormat::Tif;
+    case 6: return OutputFormat::TifGrey;
+    case 8: return OutputFormat::Gif;
+    case 9: return OutputFormat::Png;
+    default: return OutputFormat::Bmp;
+    }
+}
+
+OutputWriter::OutputWriter()
+{
+    // Every TIFF the cut-out writes is compressed.
+    m_tiff.TifCompressCtrl(1);
+}
+
+int OutputWriter::writeNow(OutputFormat format, const char* path, const core::Picture& pic)
+{
+    switch (format) {
+    case OutputFormat::Bmp: return writeRecord(path, pic);
+    case OutputFormat::Jpg: return m_jpg.JpgSave(path, pic);
+    case OutputFormat::Tif: return m_tiff.TifSave(path, pic);
+    case OutputFormat::TifGrey: return m_tiff.TifSaveGray8(path, pic);
+    case OutputFormat::Gif: return m_gif.GifSave(path, pic);
+    case OutputFormat::Png: return m_png.PngSave(path, pic);
+    }
+    return -1;
+}
+
+bool OutputWriter::write(OutputFormat format, const std::string& path, const core::Picture& pic,
+                         bool replaceExisting)
+{
+    PendingFile file(path);
+    if (!file.valid())
+        return false;
+    if (writeNow(format, file.temporaryPath().c_str(), pic) < 0)
+        return false;
+    return file.commit(replaceExisting);
+}
+
+bool OutputWriter::writeAlphaRecord(const std::string& path, const core::PngRecord& record,
+                                    bool replaceExisting)
+{
+    PendingFile file(path);
+    if (!file.valid())
+        return false;
+    if (m_png.PngSaveRecord(file.temporaryPath().c_str(), record) < 0)
+        return false;
+    return file.commit(replaceExisting);
+}
+
+} // namespace cutter

@@ -1,0 +1,54 @@
+#pragma once
+// Writes pictures as files: the picture record itself as BMP, JPEG, TIFF and GIF through
+// our imaging library, PNG through CPngLoad. Every file is written under a temporary
+// name and renamed when complete (pending_file.h). The files carry the picture's
+// resolution where the format has a field for it (GIF has none).
+
+#include "core/orvik32.h"
+#include "core/picture.h"
+#include "core/png/png_load.h"
+#include "core/png/png_record.h"
+
+#include <string>
+
+namespace cutter {
+
+enum class OutputFormat {
+    Bmp,      // the record as it stands (any depth)
+    Jpg,      // 24-bit colour or 8-bit grey
+    Tif,      // compressed: LZW for colour and palettes, CCITT Group 4 for two levels
+    TifGrey,  // 8-bit written as grey levels, compressed
+    Gif,      // 8-bit (or fewer) palette
+    Png,      // 24-bit, no alpha
+};
+
+// The file format an output type (0 to 9) is written in; Bmp for an unknown type.
+OutputFormat outputFormatOfType(int outputType);
+
+class OutputWriter {
+public:
+    OutputWriter();
+    OutputWriter(const OutputWriter&) = delete;
+    OutputWriter& operator=(const OutputWriter&) = delete;
+
+    // Writes the picture at path in the format. An existing file at path is replaced
+    // only with replaceExisting. False when the picture does not suit the format, the
+    // file cannot be created or the write failed; nothing is left at path then.
+    bool write(OutputFormat format, const std::string& path, const core::Picture& pic,
+               bool replaceExisting);
+    // Writes the record as PNG, RGBA when it has alpha.
+    bool writeAlphaRecord(const std::string& path, const core::PngRecord& record, bool replaceExisting);
+
+    // Where libpng's messages go (stderr when not set).
+    void setPngReporter(core::CPngLoad::Reporter reporter) { m_png.setReporter(std::move(reporter)); }
+
+private:
+    int writeNow(OutputFormat format, const char* path, const core::Picture& pic);
+
+    orvik::CJpgLoad m_jpg;
+    orvik::CTiffLoad m_tiff;
+    orvik::CGifLoad m_gif;
+    core::CPngLoad m_png;
+};
+
+} // namespace cutter

@@ -1,0 +1,79 @@
+#include "cutter/cutout/pending_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace cutter {
+namespace {
+
+std::atomic<unsigned> g_sequence{0};
+
+// Long target names are cut so that the temporary name stays within the file system's
+// name limit (255 bytes) whatever the target is called.
+constexpr size_t kKeptNameBytes = 160;
+
+std::string temporaryNameFor(const std::string& target, unsigned sequence)
+{
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (name.size() > kKeptNameBytes)
+        name.resize(kKeptNameBytes);
+    return folder + "." + name + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(sequence);
+}
+
+// rename() that never replaces: a hard link fails with EEXIST when the target exists.
+// Used where the file system has no renameat2 flag for it.
+bool linkWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+} // namespace
+
+PendingFile::PendingFile(std::string target) : m_target(std::move(target))
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = temporaryNameFor(m_target, g_sequence.fetch_add(1));
+        // 0666 less the umask, as the writers' own files would get.
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            m_temporary = std::move(candidate);
+            return;
+        }
+        if (errno != EEXIST)
+            return;
+    }
+}
+
+PendingFile::~PendingFile()
+{
+    if (!m_temporary.empty())
+        ::unlink(m_temporary.c_str());
+}
+
+bool PendingFile::commit(bool replaceExisting)
+{
+    if (m_temporary.empty())
+        return false;
+    bool done = false;
+    if (replaceExisting) {
+        done = std::rename(m_temporary.c_str(), m_target.c_str()) == 0;
+    } else if (::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) == 0) {
+        done = true;
+    } else if (errno == EINVAL || errno == ENOSYS) {
+        done = linkWithoutReplacing(m_temporary, m_target);
+    }
+    if (done)
+        m_temporary.clear();
+    return done;
+}
+
+} // namespace cutter
