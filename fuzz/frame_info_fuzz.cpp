@@ -99,10 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Bench bench;
     CTrimoraDoc& doc = bench.doc;
     doc.ClearFrames();
-    static const int kPresent[] = {0, 5, 995, 1000};
-    for (int k = 0; k < kPresent[size % 4]; ++k)
+    // Mostly an empty or nearly empty table; now and then one at or near the limit.
+    static const int kPresent[] = {0, 0, 5, 5, 0, 5, 995, 1000};
+    for (int k = 0; k < kPresent[size % 8]; ++k)
         doc.NewFrame();
-    bench.prompter.answer = (size / 4) % 2 == 0;
+    bench.prompter.answer = (size / 8) % 2 == 0;
 
     const std::string path = (bench.folder / "input.wif").string();
     if (FILE* file = std::fopen(path.c_str(), "wb")) {

@@ -1,9 +1,13 @@
 #include "cutter/document/name_pattern.h"
+#include "cutter/document/name_pattern_prompts.h"
 #include "cutter/document/number_formatter.h"
+
+#include "support/scripted_prompter.h"
 
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <optional>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -211,6 +215,49 @@ TEST(NamePattern, RandomPatternsGiveOnlyNumberFieldsWithinBounds)
         const std::string conversion = expandConversionNamePattern(pattern, start, step);
         ASSERT_LE(conversion.size(), kNameLimit) << pattern;
         ASSERT_LE(formatName(conversion, frameNumber(start, step, 999), picture).size(), kNameLimit);
+    }
+}
+
+TEST(NamePatternPrompts, PropertyDialogRefusesWithItsMessage)
+{
+    testpic::ScriptedPrompter prompter;
+    EXPECT_TRUE(acceptNamePattern("%D-$(1,1,3)", prompter));
+    EXPECT_TRUE(prompter.shown().empty());
+    EXPECT_FALSE(acceptNamePattern("%%", prompter));
+    EXPECT_EQ(prompter.shown(), testpic::Texts{"出力名の設定に許可されていないﾌｫｰﾏｯﾄがあります。"});
+}
+
+TEST(NamePatternPrompts, ConversionRunAsksAboutPlainNamesAndRefusesMalformedGroups)
+{
+    const std::string question = "出力名に変換文字(%D, $)が１つもありません。この場合出力ファイル名が全て同じに"
+                                 "なってしまいます。\nこのまま処理を続行しますか？";
+    const std::string malformed = "マクロフォーマットに誤りがあります。";
+    struct Case {
+        const char* pattern;
+        std::optional<bool> answer;   // to the question, when it is asked
+        testpic::Texts shown;
+        std::optional<std::string> format;
+    };
+    const std::vector<Case> cases = {
+        {"%D-$(10,5,3)", std::nullopt, {}, "%D-%03d"},
+        {"%D", std::nullopt, {}, "%D"},
+        {"out$", std::nullopt, {}, "out%d"},
+        {"same", false, {question}, std::nullopt},
+        {"same", true, {question}, "same"},
+        {"", true, {question, malformed}, std::nullopt},
+        {"$(5)", std::nullopt, {malformed}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        testpic::ScriptedPrompter prompter;
+        if (c.answer)
+            prompter.answerYesNo(*c.answer);
+        const std::optional<ConversionNames> names = prepareConversionNames(c.pattern, prompter);
+        EXPECT_EQ(prompter.shown(), c.shown);
+        ASSERT_EQ(names.has_value(), c.format.has_value());
+        if (names) {
+            EXPECT_EQ(names->format, *c.format);
+        }
     }
 }
 
