@@ -39,6 +39,9 @@ struct PngWriteSession {
     bool alpha = false;
     bool writeSignificantBits = false;
     png_color_8 significantBits{};
+    // Pixels per metre for a pHYs chunk; none is written while either is 0.
+    png_uint_32 xPelsPerMeter = 0;
+    png_uint_32 yPelsPerMeter = 0;
     png_bytepp rows = nullptr;
 };
 
@@ -65,6 +68,8 @@ int writeFile(PngWriteSession* s)
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (s->writeSignificantBits)
         png_set_sBIT(s->png, s->info, &s->significantBits);
+    if (s->xPelsPerMeter > 0 && s->yPelsPerMeter > 0)
+        png_set_pHYs(s->png, s->info, s->xPelsPerMeter, s->yPelsPerMeter, PNG_RESOLUTION_METER);
     png_write_info(s->png, s->info);
     png_set_bgr(s->png);
     png_write_image(s->png, s->rows);
@@ -90,7 +95,8 @@ bool writable(const PngRecord& record)
                       || (record.bitsPerPixel() == 24 && record.alpha() == 0));
 }
 
-int saveRecord(const char* path, const PngRecord& record, const CPngLoad::Reporter* reporter)
+int saveRecord(const char* path, const PngRecord& record, const CPngLoad::Reporter* reporter,
+               int32_t xPelsPerMeter = 0, int32_t yPelsPerMeter = 0)
 {
     if (!writable(record))
         return kNotWritable;
@@ -101,6 +107,8 @@ int saveRecord(const char* path, const PngRecord& record, const CPngLoad::Report
     session.width = png_uint_32(record.width());
     session.height = png_uint_32(record.height());
     session.alpha = record.alpha() == 1;
+    session.xPelsPerMeter = png_uint_32(xPelsPerMeter > 0 ? xPelsPerMeter : 0);
+    session.yPelsPerMeter = png_uint_32(yPelsPerMeter > 0 ? yPelsPerMeter : 0);
     const auto& bits = record.significantBits();
     session.significantBits = {bits[0], bits[1], bits[2], bits[3], bits[4]};
     session.writeSignificantBits = false;
@@ -130,7 +138,9 @@ int CPngLoad::PngSave(const char* path, const Picture& pic)
         return -1;
     // Both are bottom-up with rows padded to 4 bytes, so the blocks have the same layout.
     std::memcpy(record.pixels(), layout->pixels, size_t(record.imageBytes()));
-    return PngSaveRecord(path, record);
+    // The picture's resolution goes with it; a record has none of its own.
+    return saveRecord(path, record, &m_reporter, layout->xPelsPerMeter, layout->yPelsPerMeter) == kWritten
+        ? 0 : -1;
 }
 
 } // namespace core
