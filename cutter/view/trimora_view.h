@@ -1,0 +1,268 @@
+#pragma once
+// CTrimoraView: the cutter's picture window. Shows the document's picture at the chosen
+// zoom with the frames drawn over it, owns the zoom state and the display copies, scrolls,
+// prints, and reports to the main window through signals (zoom box, status panes).
+//
+// The main window routes each menu and tool bar command to the slot of the same name and
+// asks the enable-state queries when it refreshes its commands. Frame editing with the
+// mouse (select and create modes) is handed to a FrameMouseHandler when one is attached;
+// the zoom tools and ALT-drag scrolling are handled here.
+
+#include "core/colorref.h"
+#include "core/picture.h"
+#include "core/profile.h"
+#include "core/prompter.h"
+#include "cutter/document/document_observer.h"
+#include "cutter/document/trimora_doc.h"
+#include "cutter/document/wk_frame.h"
+#include "cutter/view/view_settings.h"
+#include "cutter/view/zoom_table.h"
+
+#include <QAbstractScrollArea>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace cutter {
+
+class DisplayPicture;
+
+// Mouse modes of the view.
+enum MouseMode : int {
+    kMouseSelect = 0,
+    kMouseCreate = 1,
+    kMouseZoomRect = 100,
+    kMouseZoom100 = 101,
+};
+
+// Frame display modes.
+enum DisplayMode : int {
+    kDisplayOutlineXor = 0,
+    kDisplayAreaInvert = 1,
+    kDisplayOutlineColour = 2,
+};
+
+// Command ids of the view's own commands (the zoom commands are in zoom_table.h).
+namespace command {
+inline constexpr int kWholeView = 32853;       // F1
+inline constexpr int kZoomOut = 32876;         // F2
+inline constexpr int kZoomIn = 32874;          // F3
+inline constexpr int kPreviousZoom = 32872;    // F5
+inline constexpr int kZoomRectTool = 32854;    // F8
+inline constexpr int kZoom100Tool = 32855;
+inline constexpr int kFrameNames = 32780;
+inline constexpr int kDisplayOutlineXor = 32783;
+inline constexpr int kDisplayAreaInvert = 32784;
+inline constexpr int kDisplayOutlineColour = 32834;
+inline constexpr int kFrameColour = 32835;
+inline constexpr int kBackgroundColour = 32844;
+inline constexpr int kFilePrint = 57607;
+inline constexpr int kFilePrintPreview = 57609;
+} // namespace command
+
+// Frame editing in select and create modes. Points are in viewport coordinates; the view
+// has already handled ALT-drag scrolling and the zoom tools before it forwards anything.
+class FrameMouseHandler {
+public:
+    virtual ~FrameMouseHandler() = default;
+    virtual void mousePress(QMouseEvent* event) = 0;
+    virtual void mouseMove(QMouseEvent* event) = 0;
+    virtual void mouseRelease(QMouseEvent* event) = 0;
+    virtual void mouseDoubleClick(QMouseEvent* /*event*/) {}
+    virtual bool keyPress(QKeyEvent* /*event*/) { return false; }
+};
+
+class CTrimoraView : public QAbstractScrollArea, public DocumentObserver {
+    Q_OBJECT
+public:
+    // Reads the "Settings" keys of the view from the profile; the destructor writes them.
+    CTrimoraView(CTrimoraDoc& doc, core::Prompter& prompter, core::Profile& profile,
+                 QWidget* parent = nullptr);
+    ~CTrimoraView() override;
+
+    CTrimoraDoc& document() { return m_doc; }
+
+    // ---- The zoom box of the tool bar ----
+    // The 22 entries in menu order ("画面に合わせる" ... "1600%").
+    static QStringList zoomBoxTexts();
+    // The entry to select: the zoom index when it is 0..21, -1 for a free zoom.
+    int zoomBoxIndex() const;
+    // The text the zoom box shows now (the fit text, or "%d%%").
+    QString zoomText() const { return m_zoomText; }
+
+    // ---- State, for the main window and the frame editor ----
+    int zoomIndex() const { return m_zoom.index; }
+    double zoomFactor() const { return m_zoom.factor; }
+    int mouseMode() const { return m_mouseMode; }
+    void setMouseMode(int mode);
+    bool frameNamesShown() const { return m_settings.frameNamesShown != 0; }
+    int displayMode() const { return m_settings.displayMode; }
+    core::COLORREF frameColour() const { return m_settings.frameColour; }
+    core::COLORREF backgroundColour() const { return m_settings.backgroundColour; }
+    bool isLarge() const { return m_large != 0; }
+    int scaledWidth() const { return m_scaledWidth; }
+    int scaledHeight() const { return m_scaledHeight; }
+    QPoint centringOffset() const { return {m_offsetX, m_offsetY}; }
+    QPoint drawingOrigin() const { return {m_originX, m_originY}; }
+    QPoint scrollPosition() const;
+    void setScrollPosition(QPoint position);
+    bool hasPreviousZoom() const { return m_previous.index >= 0; }
+    // The picture drawn now: the document's own, a scaled copy or the cached fit copy.
+    const core::Picture& displayPicture() const;
+    bool displayIsDocumentPicture() const;
+    bool displayIsCachedFit() const;
+    // The picture area on screen (viewport coordinates).
+    QRect pictureAreaOnScreen() const;
+    void setFrameMouseHandler(FrameMouseHandler* handler) { m_frameHandler = handler; }
+
+    // ---- Enable states and check marks ----
+    bool canZoom() const;                 // every zoom and view command: a picture is loaded
+    bool isZoomChecked(int index) const { return m_zoom.index == index; }
+    bool canPrint() const { return canZoom(); }
+
+    // ---- Operations other windows call ----
+    void OnInitialUpdate();               // a picture was loaded (100 % or fit, out-of-picture frames)
+    void AfterClipboardPicture();         // the same 100 %-or-fit choice for a clipboard picture
+    void SetZoom(int index);
+    void ApplyZoom();
+    void ApplyFreeZoom();
+    void ReleaseDisplay();
+    void ResetDisplay();                  // after the document closed its picture
+    Point PictureToView(Point point) const;
+    Point ViewToPicture(Point point) const;
+    // Pane 1 from the selection (and, later, the property dialog).
+    void UpdateSelectionStatus();
+    // Draws the print page (title, fitted picture, frames) on the printer.
+    void printPage(QPrinter& printer);
+
+    // ---- DocumentObserver ----
+    void releaseDisplay() override { ReleaseDisplay(); }
+    void updateAllViews() override;
+    void statusSizeChanged(std::string_view text) override;
+    void resetScrollSizes(int width, int height) override;
+
+public slots:
+    // The 22 zoom commands.
+    void OnZoomIndex(int index);          // the zoom box's choice and every zoom command
+    void OnZoomCommand(int commandId);    // by menu command id
+    void OnZoomFit() { OnZoomIndex(0); }
+    void OnZoomFitWidth() { OnZoomIndex(1); }
+    void OnZoomFitHeight() { OnZoomIndex(2); }
+    void OnZoom25() { OnZoomIndex(3); }
+    void OnZoom50() { OnZoomIndex(4); }
+    void OnZoom75() { OnZoomIndex(5); }
+    void OnZoom100() { OnZoomIndex(6); }
+    void OnZoom200() { OnZoomIndex(7); }
+    void OnZoom300() { OnZoomIndex(8); }
+    void OnZoom400() { OnZoomIndex(9); }
+    void OnZoom500() { OnZoomIndex(10); }
+    void OnZoom600() { OnZoomIndex(11); }
+    void OnZoom700() { OnZoomIndex(12); }
+    void OnZoom800() { OnZoomIndex(13); }
+    void OnZoom900() { OnZoomIndex(14); }
+    void OnZoom1000() { OnZoomIndex(15); }
+    void OnZoom1100() { OnZoomIndex(16); }
+    void OnZoom1200() { OnZoomIndex(17); }
+    void OnZoom1300() { OnZoomIndex(18); }
+    void OnZoom1400() { OnZoomIndex(19); }
+    void OnZoom1500() { OnZoomIndex(20); }
+    void OnZoom1600() { OnZoomIndex(21); }
+
+    void OnWholeView();                   // "全体表示" F1
+    void OnZoomIn();                      // F3
+    void OnZoomOut();                     // F2
+    void OnPreviousZoom();                // F5
+    void OnZoomRectTool();                // "任意ズーム" F8
+    void OnZoom100Tool();                 // "ズーム100"
+
+    void OnFrameNames();                  // "枠名表示(&N)"
+    void OnDisplayOutlineXor();           // "輪郭(EXOR)"
+    void OnDisplayAreaInvert();           // "面(EXOR)"
+    void OnDisplayOutlineColour();        // "輪郭(色)"
+    void OnFrameColour();                 // "枠色設定'(&C)"
+    void OnBackgroundColour();            // "背景色設定"
+
+    void OnFilePrint();                   // "印刷(&P)...\tCtrl+P"
+    void OnFilePrintPreview();            // "印刷プレビュー(&V)"
+
+    // The main window calls this after a resize when the index is 0, 1 or 2.
+    void refitAfterResize();
+
+signals:
+    // The zoom changed: the zoom box selects boxIndex (-1: free zoom) and shows text.
+    void zoomChanged(int boxIndex, const QString& text);
+    // A status bar pane's text (1: selected frame, 2: picture size).
+    void statusTextChanged(int pane, const QString& text);
+    // Check marks and enable states may have changed.
+    void commandStatesChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    struct ZoomState {
+        int index = 0;
+        double factor = 0.0;
+        QPoint scroll;
+    };
+    struct PreviousZoom {
+        int index = -1;
+        double factor = 0.0;
+        QPoint scroll;
+    };
+
+    void rememberPreviousZoom();
+    void applyDisplay(bool freeZoom, QPoint restorePicturePosition, bool restoreFromPicture);
+    void setScrollSize(int width, int height);
+    void updateCentring();
+    void announceZoom();
+    void initialZoomChoice();
+    void deleteFramesOutsidePicture();
+    void zoomRectangleDone(QRect band);
+    void zoom100At(QPoint viewportPoint);
+    void scrollBy(int dx, int dy);
+
+    CTrimoraDoc& m_doc;
+    core::Prompter& m_prompter;
+    core::Profile& m_profile;
+    ViewSettings m_settings;
+    std::unique_ptr<DisplayPicture> m_display;
+    FrameMouseHandler* m_frameHandler = nullptr;
+
+    QString m_zoomText;
+    int m_large = 0;
+    int m_scaledWidth = 0;
+    int m_scaledHeight = 0;
+    int m_offsetX = 0;
+    int m_offsetY = 0;
+    ZoomState m_zoom;
+    int m_mouseMode = kMouseSelect;
+    int m_originX = 0;
+    int m_originY = 0;
+    PreviousZoom m_previous;
+    QPoint m_freeZoomScroll;
+    bool m_freeZoomFromTool = false;
+    bool m_firstUpdateDone = false;
+
+    // Mouse gestures owned by the view.
+    bool m_handScrolling = false;
+    QPoint m_handLast;
+    bool m_banding = false;
+    QPoint m_bandStart;
+    QRect m_band;
+};
+
+} // namespace cutter
