@@ -1,0 +1,218 @@
+// trimora-cut end to end: the built program run on a generated picture and layout file.
+#include "core/dib.h"
+#include "core/dib_ctrl.h"
+#include "core/png/png_load.h"
+#include "core/png/record_builders.h"
+#include "cutter/cutout/document_picture_writer.h"
+#include "cutter/document/frame_info_file.h"
+#include "cutter/document/trimora_doc.h"
+#include "support/in_memory_profile.h"
+#include "support/picture_builders.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace cuttest {
+namespace {
+
+namespace fs = std::filesystem;
+using cutter::Rect;
+
+std::string quoted(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> folderContents(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = readFile(entry.path());
+    return files;
+}
+
+struct Frame {
+    Rect rect;
+    int type = 0, mode = 0, mag = 100, outW = 10, outH = 10, base = 0, sharp = 0;
+};
+
+class TrimoraCutTest : public ::testing::Test {
+protected:
+    TrimoraCutTest() { fs::create_directories(dir.path() / "config" / "QM-KESTREL"); }
+
+    // Runs the program with the arguments; its exit status and standard error.
+    int run(const std::string& args)
+    {
+        const std::string command = "XDG_CONFIG_HOME=" + quoted((dir.path() / "config").string()) + " "
+                                    + quoted(TRIMORA_CUT_PATH) + " " + args + " 2>" + quoted(dir.file("stderr"));
+        const int status = std::system(command.c_str());
+        errors = readFile(dir.file("stderr"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // A layout file of the frames, stored by the document as the windowed program does.
+    std::string layout(const std::string& name, const std::vector<Frame>& frames)
+    {
+        testpic::ScriptedPrompter prompter;
+        testpic::InMemoryProfile profile;
+        cutter::DocumentPictureWriter writer;
+        cutter::CTrimoraDoc doc(prompter, profile, writer);
+        for (const Frame& f : frames) {
+            cutter::WkFrame& w = doc.GetFrame(doc.NewFrame());
+            w.rect = f.rect;
+            w.outputType = f.type;
+            w.outputMode = f.mode;
+            w.magnification = f.mag;
+            w.outputRect = {0, 0, f.outW, f.outH};
+            w.baseRect = f.base;
+            w.backgroundColour = core::rgb(10, 200, 30);
+            w.sharpening = f.sharp;
+        }
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(cutter::StoreFrameInfo(doc, path));
+        return path;
+    }
+
+    std::string bmpPicture(const std::string& name, int w, int h)
+    {
+        const core::Picture pic = testpic::photoLike(w, h, 11);
+        const std::string path = dir.file(name);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pic.data()), std::streamsize(pic.size()));
+        return path;
+    }
+
+    std::string outDir(const std::string& name) const { return (dir.path() / name).string(); }
+
+    testpic::TempDir dir;
+    std::string errors;
+};
+
+TEST_F(TrimoraCutTest, AnyNumberOfJobsWritesTheSameFilesAndFailuresSetTheStatus)
+{
+    const std::string picture = bmpPicture("page.bmp", 160, 120);
+    std::vector<Frame> frames;
+    for (int type = 0; type < 10; ++type)
+        frames.push_back({{type * 9, type * 5, type * 9 + 60, type * 5 + 45}, type, type % 2, 50 + type * 20, 70, 40, type % 3 == 0, type % 2});
+    frames.push_back({{5, 5, 40, 30}, 0, 0, 150});
+    frames.push_back({{500, 500, 520, 520}, 3});         // outside the picture
+    const std::string wif = layout("page.wif", frames);
+
+    // The names come from the pattern of the user's settings.
+    std::ofstream(dir.path() / "config" / "QM-KESTREL" / "Trimora.conf") << "[MASTER]\nOUTPUTNAME=f$\n";
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        EXPECT_EQ(run("--layout " + quoted(wif) + " --out " + quoted(outDir(std::string("out") + jobs + "/deeper"))
+                      + " --jobs " + jobs + " " + quoted(picture)),
+                  1);
+        EXPECT_NE(errors.find(outDir(std::string("out") + jobs + "/deeper") + "/f12.jpg の切り出しに失敗しました。"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("11 written, 0 kept, 1 failed"), std::string::npos) << errors;
+    }
+    const auto one = folderContents(outDir("out1/deeper"));
+    const auto four = folderContents(outDir("out4/deeper"));
+    EXPECT_EQ(one.size(), 11u);
+    EXPECT_TRUE(one == four) << "the files of one and four jobs differ";
+    EXPECT_TRUE(one.count("f1.bmp") && one.count("f4.jpg") && one.count("f6.tif") && one.count("f9.gif") && one.count("f10.png"));
+
+    // The program's file is the engine's: the first frame at 50 %.
+    core::CDibCtrl dib;
+    const core::Picture source = dib.LoadPictureFile(picture.c_str(), 0);
+    const core::Picture expected = dib.ScalePicture(dib.CropPicture({0, 0, 60, 45}, source), 0.5);
+    EXPECT_TRUE(testpic::sameColours(expected, dib.LoadPictureFile((outDir("out1/deeper") + "/f1.bmp").c_str(), 0)));
+
+    // A pattern without a number gives every frame one name: the BMP frames 1, 2, 3
+    // and 11 all write "same.bmp", and whatever the jobs the last of them stays.
+    for (const char* jobs : {"1", "4"})
+        EXPECT_EQ(run("--layout " + quoted(wif) + " --pattern same --overwrite always --out "
+                      + quoted(outDir(std::string("same") + jobs)) + " --jobs " + jobs + " " + quoted(picture)), 1);
+    EXPECT_TRUE(folderContents(outDir("same1")) == folderContents(outDir("same4")));
+    const core::Picture last = dib.ScalePicture(dib.CropPicture({5, 5, 40, 30}, source), 1.5);
+    EXPECT_TRUE(testpic::sameColours(last, dib.LoadPictureFile((outDir("same4") + "/same.bmp").c_str(), 0)));
+}
+
+TEST_F(TrimoraCutTest, OverwriteFlagAndPatternDecideTheFiles)
+{
+    const std::string picture = bmpPicture("scan.bmp", 80, 60);
+    // Without --layout the layout beside the picture is used.
+    layout("scan.wif", {{{0, 0, 20, 20}}, {{20, 20, 50, 50}}});
+    const std::string out = outDir("o");
+    fs::create_directories(out);
+    std::ofstream(out + "/scan-1.bmp") << "mine";
+
+    EXPECT_EQ(run("--out " + quoted(out) + " " + quoted(picture)), 0) << errors;
+    EXPECT_EQ(readFile(out + "/scan-1.bmp"), "mine");
+    EXPECT_TRUE(fs::exists(out + "/scan-2.bmp"));
+    EXPECT_NE(errors.find("1 written, 1 kept, 0 failed"), std::string::npos) << errors;
+
+    EXPECT_EQ(run("--overwrite always --out " + quoted(out) + " " + quoted(picture)), 0) << errors;
+    EXPECT_NE(readFile(out + "/scan-1.bmp"), "mine");
+
+    EXPECT_EQ(run("--pattern 'x_%D_$(7,3,3)' --out " + quoted(out) + " " + quoted(picture)), 0) << errors;
+    EXPECT_TRUE(fs::exists(out + "/x_scan_007.bmp"));
+    EXPECT_TRUE(fs::exists(out + "/x_scan_010.bmp"));
+}
+
+TEST_F(TrimoraCutTest, AlphaFlagAnswersTheDocumentsQuestions)
+{
+    const core::PngRecord record = pngtest::makeRecord(40, 30, 32, true, [](int x, int y) {
+        return uint32_t(x * 6) << 24 | uint32_t(x * 5) << 16 | uint32_t(y * 7) << 8 | 0x40u;
+    });
+    const std::string picture = dir.file("a.png");
+    core::CPngLoad png;
+    ASSERT_EQ(png.PngSaveRecord(picture.c_str(), record), 0);
+    const std::string wif = layout("a.wif", {{{0, 0, 20, 20}, 3}});
+    struct Case {
+        const char* flag;
+        const char* file;
+        bool alpha;
+    };
+    for (const Case& c : {Case{"", "a-1.png", true}, Case{"--alpha keep", "a-1.png", true},
+                          Case{"--alpha drop", "a-1.jpg", false}, Case{"--alpha FF8000", "a-1.jpg", false}}) {
+        SCOPED_TRACE(c.flag);
+        const std::string out = outDir(std::string("alpha") + std::to_string(std::hash<std::string>{}(c.flag)));
+        EXPECT_EQ(run(std::string(c.flag) + " --out " + quoted(out) + " " + quoted(picture)), 0) << errors;
+        ASSERT_TRUE(fs::exists(out + "/" + c.file)) << errors;
+        if (c.alpha) {
+            core::CPngLoad back;
+            ASSERT_GT(back.PngOpen((out + "/" + c.file).c_str()), 0);
+            EXPECT_EQ(back.GetRecord()->alpha(), 1);
+        }
+    }
+    // Blending over orange leaves the transparent corner orange-ish, dropping it black-ish.
+    core::CDibCtrl dib;
+    const core::Picture blended = dib.LoadPictureFile((outDir(std::string("alpha") + std::to_string(std::hash<std::string>{}("--alpha FF8000"))) + "/a-1.jpg").c_str(), 0);
+    EXPECT_GT(testpic::colourAt(blended, 0, 0) >> 16, 0xE0u) << "red of the orange background";
+}
+
+TEST_F(TrimoraCutTest, CommandLineMistakesAndHelp)
+{
+    EXPECT_EQ(run("--help >/dev/null"), 0);
+    EXPECT_EQ(run(""), 2);
+    EXPECT_NE(errors.find("no picture given"), std::string::npos);
+    EXPECT_EQ(run("--jobs 0 x.bmp"), 2);
+    EXPECT_EQ(run("--overwrite sometimes x.bmp"), 2);
+    EXPECT_EQ(run("--alpha purple x.bmp"), 2);
+    EXPECT_EQ(run("--pattern '%X' x.bmp"), 2);
+    EXPECT_EQ(run("--out " + quoted(outDir("o")) + " " + quoted(dir.file("missing.bmp"))), 1);
+    EXPECT_NE(errors.find("could not be opened"), std::string::npos) << errors;
+}
+
+} // namespace
+} // namespace cuttest
