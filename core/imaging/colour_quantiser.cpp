@@ -1,13 +1,15 @@
 // 24-bit to 8-bit colour reduction. A picture with no more distinct colours than the
 // palette may hold keeps every colour exactly. Otherwise the palette is chosen by box
-// splitting over a 5-5-5 histogram (median_cut.h) and the picture is mapped with
-// Floyd-Steinberg error diffusion along serpentine rows.
+// splitting (median_cut.h) over the picture's exact colours when there are not too many
+// of them, else over a 5-5-5 histogram, and the picture is mapped with Floyd-Steinberg
+// error diffusion along serpentine rows to the exactly nearest palette entry.
 
 #include "core/imaging/median_cut.h"
 #include "core/orvik32.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -21,102 +23,148 @@ uint32_t colourKey(const uint8_t* bgr)
     return uint32_t(bgr[0]) | (uint32_t(bgr[1]) << 8) | (uint32_t(bgr[2]) << 16);
 }
 
-// A small open-addressing table from 24-bit colours to palette indices, for pictures
-// with at most 256 colours.
+// The distinct colours of a picture and their pixel counts, in an open-addressing table,
+// for pictures with no more than kExactLimit colours.
 class ExactColours {
 public:
-    // False as soon as the picture holds more than `limit` colours.
-    bool collect(const uint8_t* rows, size_t stride, int w, int h, int limit)
+    static constexpr size_t kExactLimit = 32768;
+
+    // False as soon as the picture turns out to hold more than kExactLimit colours.
+    bool collect(const uint8_t* rows, size_t stride, int w, int h)
     {
-        uint32_t last = 0xFFFFFFFFu;
+        m_keys.assign(kSlots, kEmpty);
+        m_counts.assign(kSlots, 0);
         for (int y = 0; y < h; ++y) {
             const uint8_t* p = rows + size_t(y) * stride;
+            uint32_t last = kEmpty;
+            uint64_t* run = nullptr;
             for (int x = 0; x < w; ++x, p += 3) {
                 const uint32_t key = colourKey(p);
-                if (key == last)
-                    continue;
-                last = key;
-                size_t slot = find(key);
-                if (m_keys[slot] == kEmpty) {
-                    if (int(m_colours.size()) == limit)
-                        return false;
-                    m_keys[slot] = key;
-                    m_colours.push_back(key);
+                if (key != last) {
+                    const size_t slot = find(key);
+                    if (m_keys[slot] == kEmpty) {
+                        if (m_colours.size() == kExactLimit)
+                            return false;
+                        m_keys[slot] = key;
+                        m_colours.push_back(key);
+                    }
+                    last = key;
+                    run = &m_counts[slot];
                 }
+                ++*run;
             }
         }
         // Numbered in colour order, so that the palette does not depend on pixel order.
         std::sort(m_colours.begin(), m_colours.end());
-        for (size_t i = 0; i < m_colours.size(); ++i)
-            m_index[find(m_colours[i])] = uint8_t(i);
         return true;
     }
 
     const std::vector<uint32_t>& colours() const { return m_colours; }
-    uint8_t indexOf(uint32_t key) const { return m_index[find(key)]; }
+    uint64_t count(uint32_t key) const { return m_counts[find(key)]; }
+
+    // The position of a collected colour in colours().
+    size_t indexOf(uint32_t key) const
+    {
+        return size_t(std::lower_bound(m_colours.begin(), m_colours.end(), key) - m_colours.begin());
+    }
 
 private:
-    static constexpr size_t kSlots = 1024; // at most 256 used: probes stay short
+    static constexpr size_t kSlots = 4 * kExactLimit; // at most a quarter used: short probes
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
 
     size_t find(uint32_t key) const
     {
-        size_t slot = (key * 2654435761u) >> 22;
+        size_t slot = (key * 2654435761u) >> 15;
         while (m_keys[slot] != kEmpty && m_keys[slot] != key)
             slot = (slot + 1) & (kSlots - 1);
         return slot;
     }
 
-    std::array<uint32_t, kSlots> m_keys = filled();
-    std::array<uint8_t, kSlots> m_index{};
+    std::vector<uint32_t> m_keys;
+    std::vector<uint64_t> m_counts;
     std::vector<uint32_t> m_colours;
-
-    static std::array<uint32_t, kSlots> filled()
-    {
-        std::array<uint32_t, kSlots> a;
-        a.fill(kEmpty);
-        return a;
-    }
 };
 
-// Nearest palette entry for a colour, answered for cells of a 6-6-6 cube and remembered:
-// each cell is looked up in the palette once, for the colour at its centre.
+// The nearest palette entry (least squared distance, the lower index on a tie) for any
+// colour. The colour cube is cut into 5-5-5 cells; the first colour looked up in a cell
+// gives the cell its candidates, the entries that can be nearest to some colour in it:
+// those whose least distance to the cell is within the smallest greatest distance of any
+// entry. Every later look-up there compares a handful of entries, not the palette.
 class NearestColour {
 public:
     explicit NearestColour(const std::vector<Rgb>& palette)
-        : m_palette(palette), m_cells(size_t(1) << 18, kUnknown)
+        : m_palette(palette), m_cells(size_t(1) << 15)
     {
     }
 
     int find(int red, int green, int blue)
     {
-        uint16_t& cell = m_cells[(size_t(red >> 2) << 12) | (size_t(green >> 2) << 6) | size_t(blue >> 2)];
-        if (cell == kUnknown)
-            cell = search(red | 2, green | 2, blue | 2);
-        return cell;
+        Cell& cell = m_cells[(size_t(red >> 3) << 10) | (size_t(green >> 3) << 5) | size_t(blue >> 3)];
+        if (cell.count == 0)
+            fill(cell, red & ~7, green & ~7, blue & ~7);
+        // Distance and index packed in one key: the least key is the nearest entry, the
+        // lower index on a tie, and the loop has no branch to mispredict.
+        const uint8_t* candidates = m_pool.data() + cell.offset;
+        uint32_t best = 0xFFFFFFFFu;
+        for (uint32_t i = 0; i < cell.count; ++i) {
+            const Rgb& c = m_palette[candidates[i]];
+            const int dr = c.red - red, dg = c.green - green, db = c.blue - blue;
+            best = std::min(best, (uint32_t(dr * dr + dg * dg + db * db) << 8) | candidates[i]);
+        }
+        return int(best & 255);
     }
 
 private:
-    static constexpr uint16_t kUnknown = 0xFFFF;
+    struct Cell {
+        uint32_t offset = 0;
+        uint32_t count = 0; // 0: candidates not yet known
+    };
 
-    uint16_t search(int red, int green, int blue) const
+    // Least and greatest squared distance from v to the 8 values lo .. lo + 7.
+    static int nearSquare(int v, int lo) { return v < lo ? (lo - v) * (lo - v) : v > lo + 7 ? (v - lo - 7) * (v - lo - 7) : 0; }
+    static int farSquare(int v, int lo)
     {
-        int best = 0, bestDistance = 1 << 30;
+        const int d = std::max(std::abs(v - lo), std::abs(v - lo - 7));
+        return d * d;
+    }
+
+    void fill(Cell& cell, int red, int green, int blue)
+    {
+        int limit = 1 << 30;
+        for (const Rgb& c : m_palette)
+            limit = std::min(limit, farSquare(c.red, red) + farSquare(c.green, green) + farSquare(c.blue, blue));
+        cell.offset = uint32_t(m_pool.size());
         for (size_t i = 0; i < m_palette.size(); ++i) {
-            const int dr = m_palette[i].red - red, dg = m_palette[i].green - green,
-                      db = m_palette[i].blue - blue;
-            const int d = dr * dr + dg * dg + db * db;
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = int(i);
-            }
+            const Rgb& c = m_palette[i];
+            if (nearSquare(c.red, red) + nearSquare(c.green, green) + nearSquare(c.blue, blue) <= limit)
+                m_pool.push_back(uint8_t(i));
         }
-        return uint16_t(best);
+        cell.count = uint32_t(m_pool.size() - cell.offset);
     }
 
     const std::vector<Rgb>& m_palette;
-    std::vector<uint16_t> m_cells;
+    std::vector<Cell> m_cells;
+    std::vector<uint8_t> m_pool; // the candidates of every filled cell
 };
+
+void mapExactly(const uint8_t* srcRows, size_t srcStride, uint8_t* dstRows, size_t dstStride, int w,
+                int h, const ExactColours& exact)
+{
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* p = srcRows + size_t(y) * srcStride;
+        uint8_t* d = dstRows + size_t(y) * dstStride;
+        uint32_t last = 0xFFFFFFFFu;
+        uint8_t index = 0;
+        for (int x = 0; x < w; ++x, p += 3) {
+            const uint32_t key = colourKey(p);
+            if (key != last) {
+                last = key;
+                index = uint8_t(exact.indexOf(key));
+            }
+            d[x] = index;
+        }
+    }
+}
 
 void diffuse(const uint8_t* srcRows, size_t srcStride, uint8_t* dstRows, size_t dstStride, int w,
              int h, const std::vector<Rgb>& palette)
@@ -171,29 +219,38 @@ int CErrorDef::Conv24to8(const uint8_t* srcRows, int srcStride, uint8_t* dstRows
 
     try {
         ExactColours exact;
-        if (exact.collect(srcRows, size_t(srcStride), w, h, colours)) {
+        std::vector<HistogramEntry> entries;
+        int side = 256;
+        if (exact.collect(srcRows, size_t(srcStride), w, h)) {
             const auto& list = exact.colours();
-            for (size_t i = 0; i < list.size(); ++i) {
-                blue[i] = uint8_t(list[i]);
-                green[i] = uint8_t(list[i] >> 8);
-                red[i] = uint8_t(list[i] >> 16);
+            if (list.size() <= size_t(colours)) {
+                mapExactly(srcRows, size_t(srcStride), dstRows, size_t(dstStride), w, h, exact);
+                for (size_t i = 0; i < list.size(); ++i) {
+                    blue[i] = uint8_t(list[i]);
+                    green[i] = uint8_t(list[i] >> 8);
+                    red[i] = uint8_t(list[i] >> 16);
+                }
+                return 0;
             }
+            // Few colours, but more than the palette holds: choose among the exact colours.
+            entries.reserve(list.size());
+            for (uint32_t key : list) {
+                HistogramEntry e;
+                e.at = {uint8_t(key >> 16), uint8_t(key >> 8), uint8_t(key)};
+                e.stats.addPixels(e.at[0], e.at[1], e.at[2], exact.count(key));
+                entries.push_back(e);
+            }
+        } else {
+            ColourHistogram histogram;
             for (int y = 0; y < h; ++y) {
                 const uint8_t* p = srcRows + size_t(y) * size_t(srcStride);
-                uint8_t* d = dstRows + size_t(y) * size_t(dstStride);
                 for (int x = 0; x < w; ++x, p += 3)
-                    d[x] = exact.indexOf(colourKey(p));
+                    histogram.add(p[2], p[1], p[0]);
             }
-            return 0;
+            entries = histogram.entries();
+            side = ColourHistogram::kSide;
         }
-
-        ColourHistogram histogram;
-        for (int y = 0; y < h; ++y) {
-            const uint8_t* p = srcRows + size_t(y) * size_t(srcStride);
-            for (int x = 0; x < w; ++x, p += 3)
-                histogram.add(p[2], p[1], p[0]);
-        }
-        const std::vector<Rgb> palette = choosePalette(histogram, colours);
+        const std::vector<Rgb> palette = choosePalette(std::move(entries), side, colours);
         if (palette.empty())
             return -1;
         for (size_t i = 0; i < palette.size(); ++i) {

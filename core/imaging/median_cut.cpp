@@ -1,19 +1,23 @@
 #include "core/imaging/median_cut.h"
 
-#include <array>
+#include <algorithm>
 
 namespace orvik {
 
 namespace {
 
+constexpr int kMaxSide = 256;
+
+// A box owns the entries [begin, end) of the shared entry list: splitting a box
+// partitions its range, so each analysis reads only its own entries.
 struct Box {
-    std::array<int, 3> lo{0, 0, 0};                 // inclusive cell bounds: red, green, blue
-    std::array<int, 3> hi{ColourHistogram::kSide - 1, ColourHistogram::kSide - 1,
-                          ColourHistogram::kSide - 1};
+    size_t begin = 0, end = 0;
+    std::array<int, 3> lo{0, 0, 0}; // inclusive bounds, red, green, blue
+    std::array<int, 3> hi{0, 0, 0};
     CellStats stats;
-    double error = 0;      // squared distance of its pixels from their mean
+    double error = 0; // squared distance of its pixels from their mean
     bool splittable = false;
-    int axis = 0;          // best split: [lo, cut] and [cut + 1, hi] along axis
+    int axis = 0;     // best split: at <= cut and at > cut along axis
     int cut = 0;
 };
 
@@ -30,22 +34,21 @@ double spread(const CellStats& s)
     return (r * r + g * g + b * b) / double(s.count);
 }
 
-// Gathers the box's statistics, shrinks it to its occupied cells and finds its best split.
-void analyse(const ColourHistogram& histogram, Box& box)
+using Slices = std::array<std::array<CellStats, kMaxSide>, 3>;
+
+// Gathers the box's statistics, shrinks it to its occupied positions and finds its best split.
+void analyse(const std::vector<HistogramEntry>& entries, Box& box, Slices& slices)
 {
-    std::array<std::array<CellStats, ColourHistogram::kSide>, 3> slices{};
+    for (int axis = 0; axis < 3; ++axis)
+        std::fill(slices[size_t(axis)].begin() + box.lo[size_t(axis)],
+                  slices[size_t(axis)].begin() + box.hi[size_t(axis)] + 1, CellStats{});
     CellStats total;
-    for (int r = box.lo[0]; r <= box.hi[0]; ++r)
-        for (int g = box.lo[1]; g <= box.hi[1]; ++g)
-            for (int b = box.lo[2]; b <= box.hi[2]; ++b) {
-                const CellStats& c = histogram.cell(r, g, b);
-                if (c.count == 0)
-                    continue;
-                slices[0][size_t(r)].add(c);
-                slices[1][size_t(g)].add(c);
-                slices[2][size_t(b)].add(c);
-                total.add(c);
-            }
+    for (size_t i = box.begin; i < box.end; ++i) {
+        const HistogramEntry& e = entries[i];
+        for (size_t axis = 0; axis < 3; ++axis)
+            slices[axis][e.at[axis]].add(e.stats);
+        total.add(e.stats);
+    }
     box.stats = total;
     box.splittable = false;
     if (total.count == 0) {
@@ -55,12 +58,13 @@ void analyse(const ColourHistogram& histogram, Box& box)
     box.error = double(total.squares) - spread(total);
 
     double best = spread(total);
-    for (int axis = 0; axis < 3; ++axis) {
-        const auto& s = slices[size_t(axis)];
+    for (size_t axis = 0; axis < 3; ++axis) {
+        const auto& s = slices[axis];
         while (s[size_t(box.lo[axis])].count == 0)
             ++box.lo[axis];
         while (s[size_t(box.hi[axis])].count == 0)
             --box.hi[axis];
+        // Both halves hold the occupied first and last slices, so neither is empty.
         CellStats left;
         for (int cut = box.lo[axis]; cut < box.hi[axis]; ++cut) {
             left.add(s[size_t(cut)]);
@@ -68,7 +72,7 @@ void analyse(const ColourHistogram& histogram, Box& box)
             if (score > best) {
                 best = score;
                 box.splittable = true;
-                box.axis = axis;
+                box.axis = int(axis);
                 box.cut = cut;
             }
         }
@@ -77,12 +81,24 @@ void analyse(const ColourHistogram& histogram, Box& box)
 
 } // namespace
 
-std::vector<Rgb> choosePalette(const ColourHistogram& histogram, int colours)
+std::vector<HistogramEntry> ColourHistogram::entries() const
 {
-    std::vector<Box> boxes(1);
-    analyse(histogram, boxes[0]);
-    if (boxes[0].stats.count == 0 || colours <= 0)
+    std::vector<HistogramEntry> result;
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        if (m_cells[i].count != 0)
+            result.push_back({{uint8_t(i >> 10), uint8_t((i >> 5) & 31), uint8_t(i & 31)}, m_cells[i]});
+    return result;
+}
+
+std::vector<Rgb> choosePalette(std::vector<HistogramEntry> entries, int side, int colours)
+{
+    if (entries.empty() || colours <= 0 || side <= 0 || side > kMaxSide)
         return {};
+    Slices slices;
+    std::vector<Box> boxes(1);
+    boxes[0].end = entries.size();
+    boxes[0].hi = {side - 1, side - 1, side - 1};
+    analyse(entries, boxes[0], slices);
     boxes.reserve(size_t(colours));
     while (int(boxes.size()) < colours) {
         Box* worst = nullptr;
@@ -91,11 +107,18 @@ std::vector<Rgb> choosePalette(const ColourHistogram& histogram, int colours)
                 worst = &b;
         if (!worst)
             break;
+        const size_t axis = size_t(worst->axis);
+        const int cut = worst->cut;
+        const auto middle = std::partition(entries.begin() + ptrdiff_t(worst->begin),
+                                           entries.begin() + ptrdiff_t(worst->end),
+                                           [&](const HistogramEntry& e) { return e.at[axis] <= cut; });
         Box upper = *worst;
-        upper.lo[size_t(worst->axis)] = worst->cut + 1;
-        worst->hi[size_t(worst->axis)] = worst->cut;
-        analyse(histogram, *worst);
-        analyse(histogram, upper);
+        upper.begin = size_t(middle - entries.begin());
+        upper.lo[axis] = cut + 1;
+        worst->end = upper.begin;
+        worst->hi[axis] = cut;
+        analyse(entries, *worst, slices);
+        analyse(entries, upper, slices);
         boxes.push_back(upper); // capacity reserved: `worst` stays valid until here
     }
 

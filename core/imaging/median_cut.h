@@ -1,9 +1,12 @@
 #pragma once
-// Palette choice for colour reduction: a histogram over the 5-5-5 colour cube that keeps
-// the exact colour sums of each cell, split box by box. The box with the largest squared
-// error is split next, across whichever axis and at whichever plane leaves the two halves
-// with the least total squared error; each final box gives the mean of its pixels.
+// Palette choice for colour reduction by box splitting. The colours of a picture are
+// given as histogram entries: points on a cube of `side` steps a component (the 5-5-5
+// cells of a photo, or the exact colours of a picture with few of them), each with the
+// exact colour sums of the pixels it holds. The box with the largest squared error is
+// split next, across whichever axis and at whichever plane leaves the two halves with the
+// least total squared error; each final box gives the mean of its pixels.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -29,8 +32,22 @@ struct CellStats {
         blue += o.blue;
         squares += o.squares;
     }
+    void addPixels(uint8_t r, uint8_t g, uint8_t b, uint64_t n)
+    {
+        count += n;
+        red += n * r;
+        green += n * g;
+        blue += n * b;
+        squares += n * (uint32_t(r * r) + uint32_t(g * g) + uint32_t(b * b));
+    }
 };
 
+struct HistogramEntry {
+    std::array<uint8_t, 3> at{}; // red, green, blue position on the cube
+    CellStats stats;
+};
+
+// The 5-5-5 histogram of a picture with many colours.
 class ColourHistogram {
 public:
     static constexpr int kSide = 32;
@@ -39,22 +56,18 @@ public:
 
     void add(uint8_t red, uint8_t green, uint8_t blue)
     {
-        CellStats& c = m_cells[cellIndex(red >> 3, green >> 3, blue >> 3)];
-        ++c.count;
-        c.red += red;
-        c.green += green;
-        c.blue += blue;
-        c.squares += uint32_t(red * red) + uint32_t(green * green) + uint32_t(blue * blue);
+        m_cells[(size_t(red >> 3) << 10) | (size_t(green >> 3) << 5) | size_t(blue >> 3)]
+            .addPixels(red, green, blue, 1);
     }
 
-    static size_t cellIndex(int r, int g, int b) { return (size_t(r) << 10) | (size_t(g) << 5) | size_t(b); }
-    const CellStats& cell(int r, int g, int b) const { return m_cells[cellIndex(r, g, b)]; }
+    // The occupied cells.
+    std::vector<HistogramEntry> entries() const;
 
 private:
     std::vector<CellStats> m_cells;
 };
 
-// Up to `colours` colours (fewer when the picture has fewer occupied cells).
-std::vector<Rgb> choosePalette(const ColourHistogram& histogram, int colours);
+// Up to `colours` colours (fewer when there are fewer entries). side is at most 256.
+std::vector<Rgb> choosePalette(std::vector<HistogramEntry> entries, int side, int colours);
 
 } // namespace orvik

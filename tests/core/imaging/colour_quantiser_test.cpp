@@ -71,15 +71,9 @@ TEST(ColourQuantiser, picturesWithFewColoursComeOutExact)
     }
 }
 
-TEST(ColourQuantiser, photoLikePictureKeepsItsQualityAndUsesThePalette)
+double psnr(const Picture& pic, const Reduced& r)
 {
-    const Picture pic = photoLike(240, 160, 4);
     const auto l = *core::inspectDib(pic);
-    const Reduced r = reduce(pic, 236);
-    ASSERT_EQ(r.result, 0);
-    std::set<uint8_t> used(r.indices.begin(), r.indices.end());
-    EXPECT_LT(*used.rbegin(), 236);
-    EXPECT_GE(used.size(), 200u);
     double squares = 0;
     for (int y = 0; y < l.height; ++y)
         for (int x = 0; x < l.width; ++x) {
@@ -90,7 +84,31 @@ TEST(ColourQuantiser, photoLikePictureKeepsItsQualityAndUsesThePalette)
             }
         }
     const double mse = squares / (3.0 * l.width * l.height);
-    EXPECT_GE(10 * std::log10(255.0 * 255.0 / mse), 30.0);
+    return 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+TEST(ColourQuantiser, photoLikePictureKeepsItsQualityAndUsesThePalette)
+{
+    const Picture pic = photoLike(240, 160, 4);
+    const Reduced r = reduce(pic, 236);
+    ASSERT_EQ(r.result, 0);
+    std::set<uint8_t> used(r.indices.begin(), r.indices.end());
+    EXPECT_LT(*used.rbegin(), 236);
+    EXPECT_GE(used.size(), 200u);
+    EXPECT_GE(psnr(pic, r), 30.0);
+}
+
+TEST(ColourQuantiser, aFewColoursMoreThanThePaletteAreChosenAmongExactly)
+{
+    // 256 grey levels: the palette must spend all its entries on greys, not on 5-bit cells.
+    const Picture ramp = make(256, 40, 24, {}, [](int x, int y) { return uint32_t((x + y) % 256) * 0x010101u; });
+    const Reduced r = reduce(ramp, 236);
+    ASSERT_EQ(r.result, 0);
+    for (size_t i = 0; i < 236; ++i)
+        ASSERT_TRUE(r.red[i] == r.green[i] && r.green[i] == r.blue[i]) << "entry " << i << " is not grey";
+    std::set<uint8_t> used(r.indices.begin(), r.indices.end());
+    EXPECT_EQ(used.size(), 236u);
+    EXPECT_GE(psnr(ramp, r), 50.0);
 }
 
 TEST(ColourQuantiser, fewerColoursStayInsideTheirRange)
