@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the benchmarks (Release) and runs every area's jobs side by side with the peers.
-# Usage: bench/run.sh [imaging|psd ...]   (default: all areas)
+# Usage: bench/run.sh [imaging|psd|cutout ...]   (default: all areas)
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -9,7 +9,7 @@ build="$top/build/bench"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIMORA_BENCH=ON \
   -DTRIMORA_TESTS=OFF -DTRIMORA_FUZZ=OFF -DTRIMORA_GUI=OFF >/dev/null
 cmake --build "$build"
-areas=${*:-"imaging psd"}
+areas=${*:-"imaging psd cutout"}
 for area in $areas; do
   echo "== $area"
   case $area in

@@ -1,0 +1,80 @@
+#!/bin/sh
+# Cuts 100 frames (10 x 10 of 500 x 350) out of an 8000 x 6000 24-bit PNG into JPEG, PNG,
+# TIFF, GIF and BMP at 100 %, 50 % and 200 %: trimora-cut with one job and with every
+# core, ImageMagick (one convert process, one thread, cropping and writing every frame)
+# and libvips (one process over its API, every core). Prints median seconds and ratios.
+# Usage: bench/cutout/run.sh <build folder>   (Release, with -DTRIMORA_BENCH=ON)
+set -eu
+build=${1:?usage: run.sh <build folder>}
+cut="$build/cutter/tools/trimora_cut/trimora-cut"
+make="$build/bench/cutout/make_cutout_workload"
+vips_cut="$build/bench/cutout/vips_cut"
+for p in "$cut" "$make" "$vips_cut"; do
+  [ -x "$p" ] || { echo "no $p: build trimora-cut, make_cutout_workload and vips_cut first" >&2; exit 1; }
+done
+command -v convert >/dev/null || { echo "ImageMagick's convert is needed" >&2; exit 1; }
+runs=${RUNS:-3}
+cores=$(nproc)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$make" "$work"
+echo "machine: $cores cores, load $(cut -d' ' -f1-3 /proc/loadavg) (shared machine: figures move with the load)"
+
+# ImageMagick: one process, the picture read once, every frame cloned, cropped, scaled
+# and written.
+magick_script() { # ext percent outdir
+  ext=$1 percent=$2 out=$3
+  case $ext in
+    jpg) opts="-quality 92" prefix="" ;;
+    tif) opts="-compress LZW" prefix="" ;;
+    bmp) opts="" prefix="bmp3:" ;;
+    *) opts="" prefix="" ;;
+  esac
+  resize=""
+  [ "$percent" = 100 ] || resize="-resize $percent%"
+  printf '%s' "$work/big.png"
+  n=0
+  for r in 0 1 2 3 4 5 6 7 8 9; do
+    for c in 0 1 2 3 4 5 6 7 8 9; do
+      x=$((c * 800 + 150)) y=$((r * 600 + 125))
+      printf ' ( +clone -crop 500x350+%d+%d +repage %s %s -write %s%s/f_%03d.%s +delete )' \
+        "$x" "$y" "$resize" "$opts" "$prefix" "$out" "$n" "$ext"
+      n=$((n + 1))
+    done
+  done
+  printf ' null:\n'
+}
+
+# Median wall seconds of a command over $runs runs (the output folder emptied each time).
+median() { # outdir command...
+  out=$1; shift
+  i=0
+  while [ $i -lt "$runs" ]; do
+    rm -rf "$out"; mkdir -p "$out"
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>"$work/err" || { echo "failed: $*" >&2; cat "$work/err" >&2; echo nan; return; }
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc
+    i=$((i + 1))
+  done | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
+}
+
+printf '%-4s %5s %10s %10s %10s %10s %10s %10s\n' type scale "ours 1j" "IM 1t" "IM/ours" \
+  "ours ${cores}j" "vips ${cores}t" "vips/ours"
+for ext in jpg png tif gif bmp; do
+  for percent in 100 50 200; do
+    layout="$work/grid_${ext}_${percent}.wif"
+    one=$(median "$work/o1" "$cut" --layout "$layout" --out "$work/o1" --overwrite always --jobs 1 "$work/big.png")
+    all=$(median "$work/oa" "$cut" --layout "$layout" --out "$work/oa" --overwrite always --jobs "$cores" "$work/big.png")
+    magick_script "$ext" "$percent" "$work/im" > "$work/im.args"
+    im=$(MAGICK_THREAD_LIMIT=1 median "$work/im" sh -c "xargs convert < '$work/im.args'")
+    scale=$(echo "scale=2; $percent / 100" | bc)
+    vips=$(median "$work/vi" "$vips_cut" "$work/big.png" "$work/vi" "$ext" "$scale")
+    awk -v e="$ext" -v p="$percent%" -v o="$one" -v i="$im" -v a="$all" -v v="$vips" 'BEGIN {
+      r1 = (o > 0 && i != "nan") ? sprintf("%.2fx", i / o) : "n/a"
+      r2 = (a > 0 && v != "nan") ? sprintf("%.2fx", v / a) : "n/a"
+      printf "%-4s %5s %10.2f %10s %10s %10.2f %10s %10s\n", e, p, o, i, r1, a, v, r2 }'
+  done
+done
+echo "ratios above 1 mean trimora-cut is faster"
