@@ -1,5 +1,6 @@
 #include "core/dib.h"
 #include "core/orvik32.h"
+#include "core/imaging/nearest_colour.h"
 #include "support/picture_builders.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,30 @@ TEST(ColourQuantiser, fewerColoursStayInsideTheirRange)
             ASSERT_LT(int(i), colours);
         for (size_t i = size_t(colours); i < 256; ++i)
             ASSERT_EQ(r.red[i], 0xAB) << "entry " << i;
+    }
+}
+
+TEST(ColourQuantiser, nearestColourAgreesWithASearchOfTheWholePalette)
+{
+    std::vector<orvik::Rgb> palette;
+    for (int i = 0; i < 236; ++i) {
+        const uint32_t c = paletteColour(i) & (i % 3 ? 0xFFFFFF : 0xF0F0F0); // some duplicates
+        palette.push_back({uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+    }
+    orvik::NearestColour nearest(palette);
+    for (int n = 0; n < 50000; ++n) {
+        const uint32_t c = paletteColour(n + 1000);
+        const int red = int(c >> 16), green = int((c >> 8) & 255), blue = int(c & 255);
+        int best = 0, bestDistance = 1 << 30;
+        for (int i = 0; i < 236; ++i) {
+            const int dr = palette[size_t(i)].red - red, dg = palette[size_t(i)].green - green,
+                      db = palette[size_t(i)].blue - blue;
+            if (dr * dr + dg * dg + db * db < bestDistance) {
+                bestDistance = dr * dr + dg * dg + db * db;
+                best = i;
+            }
+        }
+        ASSERT_EQ(nearest.find(red, green, blue), best) << "colour 0x" << std::hex << c;
     }
 }
 
