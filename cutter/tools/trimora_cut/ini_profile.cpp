@@ -94,26 +94,34 @@ bool IniProfile::load(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
+    // The size is checked before anything is read, so a huge file costs nothing.
+    std::string text(size_t(kMaxFileBytes) + 1, '\0');
+    in.read(text.data(), kMaxFileBytes + 1);
+    if (in.gcount() > kMaxFileBytes)
+        return false;
+    text.resize(size_t(in.gcount()));
+    parse(text);
+    return true;
+}
+
+void IniProfile::parse(std::string_view text)
+{
     std::string section;
-    std::string line;
-    std::streamsize total = 0;
-    while (std::getline(in, line)) {
-        total += std::streamsize(line.size()) + 1;
-        if (total > kMaxFileBytes)
-            return false;
-        const std::string_view text = trim(line);
-        if (text.empty() || text[0] == ';' || text[0] == '#')
+    while (!text.empty()) {
+        const size_t newline = text.find('\n');
+        const std::string_view line = trim(text.substr(0, newline));
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
-        if (text.front() == '[' && text.back() == ']') {
-            section = std::string(text.substr(1, text.size() - 2));
+        if (line.front() == '[' && line.back() == ']') {
+            section = std::string(line.substr(1, line.size() - 2));
             continue;
         }
-        const size_t eq = text.find('=');
+        const size_t eq = line.find('=');
         if (eq == std::string_view::npos)
             continue;
-        m_values[{section, std::string(trim(text.substr(0, eq)))}] = decodeValue(text.substr(eq + 1));
+        m_values[{section, std::string(trim(line.substr(0, eq)))}] = decodeValue(line.substr(eq + 1));
     }
-    return true;
 }
 
 const std::string* IniProfile::find(std::string_view section, std::string_view key) const

@@ -15,8 +15,11 @@ namespace trimora_cut {
 class IniProfile : public core::Profile {
 public:
     IniProfile() = default;
-    // Reads the file; a missing or unreadable file leaves every key at its fallback.
+    // Reads the file; a missing, unreadable or oversized file leaves every key at its
+    // fallback.
     bool load(const std::string& path);
+    // Takes the settings from the text of such a file.
+    void parse(std::string_view text);
     // $XDG_CONFIG_HOME (or ~/.config) + "/QM-KESTREL/Trimora.conf"; empty without a home.
     static std::string userSettingsPath();
 

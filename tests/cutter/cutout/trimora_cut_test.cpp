@@ -6,6 +6,7 @@
 #include "cutter/cutout/document_picture_writer.h"
 #include "cutter/document/frame_info_file.h"
 #include "cutter/document/trimora_doc.h"
+#include "cutter/tools/trimora_cut/ini_profile.h"
 #include "support/in_memory_profile.h"
 #include "support/picture_builders.h"
 #include "support/scripted_prompter.h"
@@ -212,6 +213,20 @@ TEST_F(TrimoraCutTest, CommandLineMistakesAndHelp)
     EXPECT_EQ(run("--pattern '%X' x.bmp"), 2);
     EXPECT_EQ(run("--out " + quoted(outDir("o")) + " " + quoted(dir.file("missing.bmp"))), 1);
     EXPECT_NE(errors.find("could not be opened"), std::string::npos) << errors;
+}
+
+TEST(IniProfile, ReadsTheSettingsFileWithItsQuotingAndEscapes)
+{
+    trimora_cut::IniProfile profile;
+    profile.parse("[MASTER]\r\nOUTPUTMAG=150\r\nOUTPUTNAME=\"\\x753b\\x50cf-$(1,2,3)\"\r\n"
+                  "BAD=12x\n[Settings]\nMIRUNEROOT = /tmp/\\\"q\\\"\\\\\nWRAPPED=@String(12)\n");
+    EXPECT_EQ(profile.readInt("MASTER", "OUTPUTMAG", 100), 150);
+    EXPECT_EQ(profile.readString("MASTER", "OUTPUTNAME", ""), "画像-$(1,2,3)");
+    EXPECT_EQ(profile.readInt("MASTER", "BAD", 7), 7);
+    EXPECT_EQ(profile.readInt("MASTER", "MISSING", 7), 7);
+    EXPECT_EQ(profile.readString("Settings", "MIRUNEROOT", ""), "/tmp/\"q\"\\");
+    EXPECT_EQ(profile.readString("Settings", "WRAPPED", ""), "12");
+    EXPECT_EQ(profile.readString("MASTER", "MIRUNEROOT", "none"), "none") << "keys belong to their section";
 }
 
 } // namespace
