@@ -2,7 +2,8 @@
 # Cuts 100 frames (10 x 10 of 500 x 350) out of an 8000 x 6000 24-bit PNG into JPEG, PNG,
 # TIFF, GIF and BMP at 100 %, 50 % and 200 %: trimora-cut with one job and with every
 # core, ImageMagick (one convert process, one thread, cropping and writing every frame)
-# and libvips (one process over its API, every core). Prints median seconds and ratios.
+# and libvips (one process over its API, every core). Prints median wall and CPU seconds
+# and ratios.
 # Usage: bench/cutout/run.sh <build folder>   (Release, with -DTRIMORA_BENCH=ON)
 set -eu
 build=${1:?usage: run.sh <build folder>}
@@ -46,35 +47,42 @@ magick_script() { # ext percent outdir
   printf ' null:\n'
 }
 
-# Median wall seconds of a command over $runs runs (the output folder emptied each time).
+# Median wall seconds and the CPU seconds (user + system) of that run, over $runs runs
+# (the output folder emptied each time). On a loaded machine the CPU seconds are the
+# steadier figure.
 median() { # outdir command...
   out=$1; shift
   i=0
   while [ $i -lt "$runs" ]; do
     rm -rf "$out"; mkdir -p "$out"
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>"$work/err" || { echo "failed: $*" >&2; cat "$work/err" >&2; echo nan; return; }
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc
+    if ! /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >/dev/null 2>"$work/err"; then
+      echo "failed: $*" >&2; cat "$work/err" >&2; echo "nan nan"; return
+    fi
+    awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$work/time"
     i=$((i + 1))
-  done | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
+  done | sort -n | awk '{ w[NR] = $1; c[NR] = $2 } END { m = int((NR + 1) / 2); print w[m], c[m] }'
 }
 
-printf '%-4s %5s %10s %10s %10s %10s %10s %10s\n' type scale "ours 1j" "IM 1t" "IM/ours" \
-  "ours ${cores}j" "vips ${cores}t" "vips/ours"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan" || b <= 0) print "n/a"; else printf "%.2fx", a / b }'; }
+
+echo "seconds: wall (CPU); ratios: peer / ours, above 1 means trimora-cut is faster"
+printf '%-4s %5s | %14s %14s %8s %8s | %14s %14s %8s\n' type scale "ours 1 job" "IM 1 thread" wall cpu \
+  "ours $cores jobs" "vips $cores thr" wall
 for ext in jpg png tif gif bmp; do
   for percent in 100 50 200; do
     layout="$work/grid_${ext}_${percent}.wif"
-    one=$(median "$work/o1" "$cut" --layout "$layout" --out "$work/o1" --overwrite always --jobs 1 "$work/big.png")
-    all=$(median "$work/oa" "$cut" --layout "$layout" --out "$work/oa" --overwrite always --jobs "$cores" "$work/big.png")
+    set -- $(median "$work/o1" "$cut" --layout "$layout" --out "$work/o1" --overwrite always --jobs 1 "$work/big.png")
+    one=$1 one_cpu=$2
+    set -- $(median "$work/oa" "$cut" --layout "$layout" --out "$work/oa" --overwrite always --jobs "$cores" "$work/big.png")
+    all=$1 all_cpu=$2
     magick_script "$ext" "$percent" "$work/im" > "$work/im.args"
-    im=$(MAGICK_THREAD_LIMIT=1 median "$work/im" sh -c "xargs convert < '$work/im.args'")
+    set -- $(MAGICK_THREAD_LIMIT=1 median "$work/im" sh -c "xargs convert < '$work/im.args'")
+    im=$1 im_cpu=$2
     scale=$(echo "scale=2; $percent / 100" | bc)
-    vips=$(median "$work/vi" "$vips_cut" "$work/big.png" "$work/vi" "$ext" "$scale")
-    awk -v e="$ext" -v p="$percent%" -v o="$one" -v i="$im" -v a="$all" -v v="$vips" 'BEGIN {
-      r1 = (o > 0 && i != "nan") ? sprintf("%.2fx", i / o) : "n/a"
-      r2 = (a > 0 && v != "nan") ? sprintf("%.2fx", v / a) : "n/a"
-      printf "%-4s %5s %10.2f %10s %10s %10.2f %10s %10s\n", e, p, o, i, r1, a, v, r2 }'
+    set -- $(median "$work/vi" "$vips_cut" "$work/big.png" "$work/vi" "$ext" "$scale")
+    vips=$1 vips_cpu=$2
+    printf '%-4s %4s%% | %6s (%5s) %6s (%5s) %8s %8s | %6s (%5s) %6s (%5s) %8s\n' "$ext" "$percent" \
+      "$one" "$one_cpu" "$im" "$im_cpu" "$(ratio "$im" "$one")" "$(ratio "$im_cpu" "$one_cpu")" \
+      "$all" "$all_cpu" "$vips" "$vips_cpu" "$(ratio "$vips" "$all")"
   done
 done
-echo "ratios above 1 mean trimora-cut is faster"
