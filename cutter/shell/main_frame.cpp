@@ -1,0 +1,239 @@
+// The main window: construction, what the document reports, and window events.
+#include "cutter/shell/main_frame.h"
+
+#include "cutter/shell/accelerators.h"
+#include "cutter/shell/artwork.h"
+#include "cutter/shell/command_ids.h"
+#include "cutter/shell/status_bar.h"
+#include "cutter/view/trimora_view.h"
+#include "shell_common/utf8_text.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+namespace cutter {
+namespace {
+
+constexpr int kResizeRefitMilliseconds = 200;
+constexpr int kIdleUpdateMilliseconds = 250;
+
+// The first local file among dropped URLs; empty when none is one.
+QString firstLocalFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            return url.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CTrimoraDoc& doc, core::Profile& profile, core::Prompter& prompter, BrowserLink* link,
+                       QWidget* parent)
+    : CPersistentFrame(profile, parent),
+      m_doc(doc),
+      m_profile(profile),
+      m_prompter(prompter),
+      m_link(link),
+      m_router(this),
+      m_frameInfoDialogs(this)
+{
+    registerArtwork();
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowIcon(QIcon(QStringLiteral(":/trimora/trimora.png")));
+    m_recent.read(profile);
+
+    m_view = new CTrimoraView(doc, prompter, profile, this);
+    m_view->setObjectName(QStringLiteral("trimoraView"));
+    setCentralWidget(m_view);
+    m_doc.setObserver(this);
+
+    registerFileCommands();
+    registerEditCommands();
+    registerViewCommands();
+    registerToolCommands();
+    buildMenuBar();
+    m_bars = createToolBars(*this, m_router);
+    m_status = new CTrimoraStatusBar(this);
+    setStatusBar(m_status);
+    installAccelerators(*this, m_router);
+
+    QComboBox* zoomBox = m_bars.main->zoomBox();
+    connect(zoomBox, &QComboBox::activated, this, [this](int index) {
+        if (!m_doc.hasPicture())
+            return;
+        m_view->OnZoomIndex(index);
+        m_view->setFocus();
+    });
+    connect(m_view, &CTrimoraView::zoomChanged, this, &CMainFrame::ShowZoom);
+    connect(m_view, &CTrimoraView::statusTextChanged, m_status, &CTrimoraStatusBar::setPaneText);
+    connect(m_view, &CTrimoraView::commandStatesChanged, &m_router, &CommandRouter::refresh);
+    connect(&m_router, &CommandRouter::executed, &m_router, &CommandRouter::refresh);
+    ShowZoom(m_view->zoomBoxIndex(), m_view->zoomText());
+
+    m_resizeTimer.setSingleShot(true);
+    m_resizeTimer.setInterval(kResizeRefitMilliseconds);
+    connect(&m_resizeTimer, &QTimer::timeout, this, &CMainFrame::refitAfterResize);
+    m_idleUpdate.setInterval(kIdleUpdateMilliseconds);
+    connect(&m_idleUpdate, &QTimer::timeout, this, [this] {
+        m_router.refresh();
+        m_bars.main->zoomBox()->setEnabled(m_doc.hasPicture());
+        m_bars.main->cutOutButton()->setEnabled(m_router.isEnabled(cmd::kCutOut));
+    });
+    m_idleUpdate.start();
+
+    setAcceptDrops(true);
+    updateTitle(m_doc.title());
+    m_router.refresh();
+    m_bars.main->zoomBox()->setEnabled(m_doc.hasPicture());
+    m_bars.main->cutOutButton()->setEnabled(m_router.isEnabled(cmd::kCutOut));
+    m_view->setFocus();
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_doc.setObserver(nullptr);
+}
+
+bool CMainFrame::openDocumentFile(const std::string& path)
+{
+    if (!m_doc.SaveModified())
+        return false;
+    if (!m_doc.OnOpenDocument(path)) {
+        // The old picture may already be gone; the window must not show it any more.
+        if (!m_doc.hasPicture())
+            m_view->ResetDisplay();
+        m_router.refresh();
+        return false;
+    }
+    m_view->OnInitialUpdate();
+    m_recent.add(shell::toUtf8String(QFileInfo(shell::toQString(path)).absoluteFilePath()));
+    updateRecentFileActions();
+    m_router.refresh();
+    m_bars.main->zoomBox()->setEnabled(true);
+    return true;
+}
+
+void CMainFrame::ShowZoom(int boxIndex, const QString& text)
+{
+    QComboBox* box = m_bars.main->zoomBox();
+    if (boxIndex >= 0 && boxIndex < box->count())
+        box->setCurrentIndex(boxIndex);
+    box->setEditText(text);
+}
+
+void CMainFrame::writeSettings()
+{
+    m_recent.write(m_profile);
+}
+
+void CMainFrame::releaseDisplay()
+{
+    m_view->releaseDisplay();
+}
+
+void CMainFrame::updateAllViews()
+{
+    m_view->updateAllViews();
+    m_router.refresh();
+}
+
+void CMainFrame::pathNameChanged(std::string_view, std::string_view title)
+{
+    updateTitle(title);
+}
+
+void CMainFrame::statusSizeChanged(std::string_view text)
+{
+    m_view->statusSizeChanged(text);
+}
+
+void CMainFrame::resetScrollSizes(int width, int height)
+{
+    m_view->resetScrollSizes(width, height);
+}
+
+void CMainFrame::storeFrameInfoRequested()
+{
+    m_router.execute(cmd::kStoreFrameInfo);
+}
+
+std::string CMainFrame::chooseSavePath()
+{
+    return chooseSavePicturePath(this, m_doc.pathName());
+}
+
+void CMainFrame::updateTitle(std::string_view title)
+{
+    const QString name = title.empty() ? QString::fromUtf8("無題") : shell::toQString(title);
+    setWindowTitle(name + QStringLiteral(" - Trimorex"));
+}
+
+void CMainFrame::redrawFrames()
+{
+    m_view->viewport()->update();
+    m_view->UpdateSelectionStatus();
+}
+
+void CMainFrame::refitAfterResize()
+{
+    if (m_doc.hasPicture() && m_view->zoomIndex() >= 0 && m_view->zoomIndex() <= 2)
+        m_view->refitAfterResize();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // The picture and frames are given up only after the save questions agree.
+    if (!m_doc.SaveModified()) {
+        event->ignore();
+        return;
+    }
+    m_view->viewport()->update();
+    savePlacement();
+    writeSettings();
+    event->accept();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    CPersistentFrame::resizeEvent(event);
+    const QSize client = m_view->size();
+    if (m_minimised || client == m_lastClientSize)
+        return;
+    m_lastClientSize = client;
+    m_resizeTimer.start();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    CPersistentFrame::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        m_minimised = (windowState() & Qt::WindowMinimized) != 0;
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!firstLocalFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QString path = firstLocalFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    activateWindow();
+    openDocumentFile(shell::toUtf8String(path));
+}
+
+} // namespace cutter

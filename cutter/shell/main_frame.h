@@ -1,0 +1,103 @@
+#pragma once
+// CMainFrame: the cutter's main window. It routes menu items, tool bar buttons and keys
+// to the view and the document, shows what they report (title, zoom box, status panes)
+// and keeps its place between runs. It does no picture work and asks the user nothing
+// itself: questions come from the document and the view through the prompter.
+
+#include "core/profile.h"
+#include "core/prompter.h"
+#include "cutter/document/document_observer.h"
+#include "cutter/document/trimora_doc.h"
+#include "cutter/shell/command_router.h"
+#include "cutter/shell/file_dialogs.h"
+#include "cutter/shell/persistent_frame.h"
+#include "cutter/shell/recent_files.h"
+#include "cutter/shell/tool_bars.h"
+
+#include <QTimer>
+
+#include <string>
+
+class QMenu;
+
+namespace cutter {
+
+class BrowserLink;
+class CTrimoraStatusBar;
+class CTrimoraView;
+
+class CMainFrame : public CPersistentFrame, public DocumentObserver {
+    Q_OBJECT
+public:
+    // link: the browser link, or null while this build has none (its commands are then
+    // disabled).
+    CMainFrame(CTrimoraDoc& doc, core::Profile& profile, core::Prompter& prompter, BrowserLink* link,
+               QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CTrimoraView& view() { return *m_view; }
+    CTrimoraDoc& document() { return m_doc; }
+    CommandRouter& router() { return m_router; }
+    const ToolBars& toolBars() const { return m_bars; }
+    CTrimoraStatusBar& trimoraStatusBar() { return *m_status; }
+    RecentFiles& recentFiles() { return m_recent; }
+
+    // The application's open-document routine: the save questions, then the picture
+    // and the view's first display of it. False when nothing was opened.
+    bool openDocumentFile(const std::string& path);
+
+    // The zoom box follows the view: the entry boxIndex (-1 for a free zoom) and text.
+    void ShowZoom(int boxIndex, const QString& text);
+
+    // Writes what the window keeps between runs (recent files).
+    void writeSettings();
+
+    // ---- DocumentObserver ----
+    void releaseDisplay() override;
+    void updateAllViews() override;
+    void pathNameChanged(std::string_view pathName, std::string_view title) override;
+    void statusSizeChanged(std::string_view text) override;
+    void resetScrollSizes(int width, int height) override;
+    void storeFrameInfoRequested() override;
+    std::string chooseSavePath() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void registerFileCommands();
+    void registerEditCommands();
+    void registerViewCommands();
+    void registerToolCommands();
+    void buildMenuBar();
+    void updateRecentFileActions();
+    void updateTitle(std::string_view title);
+    void refitAfterResize();
+    void redrawFrames();
+    void savePicture(const std::string& path);
+    void openRecentFile(int index);
+    void runCutOut();
+    void toggleBrowser();
+
+    CTrimoraDoc& m_doc;
+    core::Profile& m_profile;
+    core::Prompter& m_prompter;
+    BrowserLink* m_link;
+    CommandRouter m_router;
+    FrameInfoDialogs m_frameInfoDialogs;
+    RecentFiles m_recent;
+    CTrimoraView* m_view = nullptr;
+    CTrimoraStatusBar* m_status = nullptr;
+    ToolBars m_bars;
+    QMenu* m_fileMenu = nullptr;
+    QTimer m_resizeTimer;      // timer 100: refit the zoom 200 ms after the last resize
+    QTimer m_idleUpdate;       // keeps the buttons' states current, as idle updates do
+    QSize m_lastClientSize;
+    bool m_minimised = false;
+};
+
+} // namespace cutter

@@ -1,0 +1,219 @@
+// The main window's commands: each id with its handler, enable rule and check rule.
+// Handlers only call the document, the view and the dialogs that own the work.
+#include "cutter/shell/main_frame.h"
+
+#include "cutter/dialogs/browser_link.h"
+#include "cutter/document/frame_info_commands.h"
+#include "cutter/shell/about_dlg.h"
+#include "cutter/shell/clipboard_glue.h"
+#include "cutter/shell/command_ids.h"
+#include "cutter/shell/help_text.h"
+#include "cutter/shell/local_help_dlg.h"
+#include "cutter/shell/status_bar.h"
+#include "cutter/view/trimora_view.h"
+#include "shell_common/utf8_text.h"
+
+#include <QFileInfo>
+
+namespace cutter {
+namespace {
+
+constexpr std::string_view kDeleteQuestion = "選択されている枠を削除します。よろしいですか？";
+constexpr std::string_view kMiruneSection = "Settings";
+constexpr std::string_view kMiruneRootKey = "MIRUNEROOT";
+// The browser's first folder: the root of the file system.
+constexpr std::string_view kMiruneRootDefault = "/";
+
+// Commands of features this build does not hold yet: present in the menus with their
+// texts, keys and prompts, and disabled.
+constexpr int kNotYetAvailable[] = {
+    cmd::kBatch,            // batch processing
+    cmd::kFilePrintSetup,   // printer set-up: the view keeps its printer to itself
+    cmd::kConvertSource,    // conversion of the source picture
+    cmd::kTrimSource,       // trimming of the source picture
+    cmd::kFrameProperties,  // the property dialog
+    cmd::kFrameMesh,        // the mesh dialog
+    cmd::kConversionTool,   // the conversion tool
+};
+
+} // namespace
+
+void CMainFrame::registerFileCommands()
+{
+    CTrimoraDoc& doc = m_doc;
+    auto loaded = [&doc] { return doc.pictureLoaded(); };
+    auto present = [&doc] { return doc.hasPicture(); };
+
+    m_router.add(cmd::kFileOpen, [this] {
+        if (!m_doc.SaveModified())
+            return;
+        m_view->viewport()->update();
+        const std::string path = chooseOpenPicturePath(this);
+        if (!path.empty())
+            openDocumentFile(path);
+    });
+    m_router.add(cmd::kOpenFromClipboard, [this] {
+        const std::vector<uint8_t> block = clipboardDibBlock();
+        if (m_doc.OpenFromClipboard(block))
+            m_view->AfterClipboardPicture();
+    }, [] { return clipboardOffersPicture(); });
+    m_router.add(cmd::kCopyToClipboard, [this] { putDibBlockOnClipboard(m_doc.CopyToClipboard()); }, loaded);
+    m_router.add(cmd::kFileClose, [this] {
+        if (m_doc.ClosePicture())
+            m_view->ResetDisplay();
+    }, loaded);
+    m_router.add(cmd::kFileSave, [this] {
+        savePicture(m_doc.picturePath().empty() ? chooseSavePath() : m_doc.picturePath());
+    }, present);
+    m_router.add(cmd::kFileSaveAs, [this] { savePicture(chooseSavePath()); }, present);
+    m_router.add(cmd::kFilePrint, [this] { m_view->OnFilePrint(); }, [this] { return m_view->canPrint(); });
+    m_router.add(cmd::kFilePrintPreview, [this] { m_view->OnFilePrintPreview(); },
+                 [this] { return m_view->canPrint(); });
+    for (int i = 0; i < kRecentFileCount; ++i)
+        m_router.add(cmd::kRecentFileFirst + i, [this, i] { openRecentFile(i); },
+                     [this, i] { return size_t(i) < m_recent.paths().size(); });
+    m_router.add(cmd::kAppExit, [this] { close(); });
+
+    for (int id : kNotYetAvailable)
+        m_router.add(id, {}, [] { return false; });
+}
+
+void CMainFrame::registerEditCommands()
+{
+    CTrimoraDoc& doc = m_doc;
+    auto selected = [&doc] { return doc.SelectedCount() > 0; };
+    auto arrangeable = [&doc] { return doc.SelectedCount() >= 2 && doc.KeyIndex() >= 0; };
+    auto spaceable = [&doc] { return doc.SelectedCount() >= 3; };
+
+    m_router.add(cmd::kUndo, [this] { m_doc.SwapUndo(); redrawFrames(); }, [&doc] { return doc.canUndo(); });
+    m_router.add(cmd::kRedo, [this] { m_doc.SwapUndo(); redrawFrames(); }, [&doc] { return doc.canRedo(); });
+    m_router.add(cmd::kCopy, [this] { m_doc.CopyFrames(); }, selected);
+    m_router.add(cmd::kCut, [this] { m_doc.CutFrames(); redrawFrames(); }, selected);
+    m_router.add(cmd::kPaste, [this] {
+        const QPoint scroll = m_view->scrollPosition();
+        m_doc.PasteFrames(m_view->ViewToPicture(Point{scroll.x(), scroll.y()}));
+        redrawFrames();
+    }, [&doc] { return doc.clipboardCount() > 0; });
+    m_router.add(cmd::kDelete, [this] {
+        if (!m_prompter.askYesNo(kDeleteQuestion))
+            return;
+        m_doc.SaveUndo();
+        m_doc.DeleteSelected();
+        redrawFrames();
+    }, selected);
+    m_router.add(cmd::kSelectAll, [this] {
+        m_doc.SaveUndo();
+        m_doc.SelectAll();
+        redrawFrames();
+    }, [&doc] { return doc.FrameCount() > 0; });
+
+    for (int id : {cmd::kAlignLeft, cmd::kAlignHorizontalCentre, cmd::kAlignRight, cmd::kAlignTop,
+                   cmd::kAlignVerticalCentre, cmd::kAlignBottom})
+        m_router.add(id, [this, id] { m_doc.SaveUndo(); m_doc.AlignSelected(id); redrawFrames(); }, arrangeable);
+    for (int id : {cmd::kSameWidth, cmd::kSameHeight, cmd::kSameSize})
+        m_router.add(id, [this, id] { m_doc.SaveUndo(); m_doc.SameSizeSelected(id); redrawFrames(); }, arrangeable);
+    for (int id : {cmd::kSpaceAcross, cmd::kSpaceDown})
+        m_router.add(id, [this, id] { m_doc.SaveUndo(); m_doc.SpaceSelected(id); redrawFrames(); }, spaceable);
+
+    auto loaded = [&doc] { return doc.pictureLoaded(); };
+    m_router.add(cmd::kSelectMode, [this] { m_view->setMouseMode(kMouseSelect); }, loaded,
+                 [this] { return m_view->mouseMode() == kMouseSelect; });
+    // Creating frames with the mouse needs the frame editor, which this build lacks.
+    m_router.add(cmd::kCreateMode, [this] { m_view->setMouseMode(kMouseCreate); }, [] { return false; },
+                 [this] { return m_view->mouseMode() == kMouseCreate; });
+    m_router.add(cmd::kCutOut, [this] { runCutOut(); },
+                 [&doc] { return doc.pictureLoaded() && doc.FrameCount() > 0; });
+}
+
+void CMainFrame::registerViewCommands()
+{
+    CTrimoraView* view = m_view;
+    auto canZoom = [view] { return view->canZoom(); };
+    for (int index = 0; index < 22; ++index)
+        m_router.add(cmd::kZoomCommands[index], [view, index] { view->OnZoomIndex(index); }, canZoom,
+                     [view, index] { return view->isZoomChecked(index); });
+    m_router.add(cmd::kZoomWhole, [view] { view->OnWholeView(); }, canZoom);
+    m_router.add(cmd::kZoomIn, [view] { view->OnZoomIn(); }, canZoom);
+    m_router.add(cmd::kZoomOut, [view] { view->OnZoomOut(); }, canZoom);
+    m_router.add(cmd::kZoomPrevious, [view] { view->OnPreviousZoom(); }, canZoom);
+    m_router.add(cmd::kZoomFree, [view] { view->OnZoomRectTool(); }, canZoom);
+    m_router.add(cmd::kZoomTo100, [view] { view->OnZoom100Tool(); }, canZoom);
+
+    m_router.add(cmd::kFrameNames, [view] { view->OnFrameNames(); }, {}, [view] { return view->frameNamesShown(); });
+    m_router.add(cmd::kModeOutlineXor, [view] { view->OnDisplayOutlineXor(); }, {},
+                 [view] { return view->displayMode() == kDisplayOutlineXor; });
+    m_router.add(cmd::kModeAreaXor, [view] { view->OnDisplayAreaInvert(); }, {},
+                 [view] { return view->displayMode() == kDisplayAreaInvert; });
+    m_router.add(cmd::kModeOutlineColour, [view] { view->OnDisplayOutlineColour(); }, {},
+                 [view] { return view->displayMode() == kDisplayOutlineColour; });
+    m_router.add(cmd::kFrameColour, [view] { view->OnFrameColour(); });
+    m_router.add(cmd::kBackgroundColour, [view] { view->OnBackgroundColour(); });
+
+    m_router.add(cmd::kViewToolBar, [this] { m_bars.main->setVisible(m_bars.main->isHidden()); }, {},
+                 [this] { return m_bars.main != nullptr && !m_bars.main->isHidden(); });
+    m_router.add(cmd::kViewAlignBar, [this] { m_bars.align->setVisible(m_bars.align->isHidden()); }, {},
+                 [this] { return m_bars.align != nullptr && !m_bars.align->isHidden(); });
+    m_router.add(cmd::kViewSizeBar, [this] { m_bars.size->setVisible(m_bars.size->isHidden()); }, {},
+                 [this] { return m_bars.size != nullptr && !m_bars.size->isHidden(); });
+    m_router.add(cmd::kViewStatusBar, [this] { m_status->setVisible(m_status->isHidden()); }, {},
+                 [this] { return m_status != nullptr && !m_status->isHidden(); });
+
+    m_router.add(cmd::kMirune, [this] { toggleBrowser(); }, [this] { return m_link != nullptr; },
+                 [this] { return m_link != nullptr && m_link->isOpen(); });
+}
+
+void CMainFrame::registerToolCommands()
+{
+    CTrimoraDoc& doc = m_doc;
+    m_router.add(cmd::kStoreFrameInfo, [this] { storeFrameInfoCommand(m_doc, m_frameInfoDialogs); },
+                 [&doc] { return canStoreFrameInfo(doc); });
+    m_router.add(cmd::kReadFrameInfo, [this] {
+        readFrameInfoCommand(m_doc, m_frameInfoDialogs);
+        redrawFrames();
+    }, [&doc] { return canReadFrameInfo(doc); });
+
+    m_router.add(cmd::kAbout, [this] { CAboutDlg(this).exec(); });
+    m_router.add(cmd::kHelpShortcut, [this] {
+        CLocalHelpDlg(shell::toQString(kHelpTopicShortcut), m_prompter, this).exec();
+    });
+    m_router.add(cmd::kHelpMacro, [this] {
+        CLocalHelpDlg(shell::toQString(kHelpTopicMacro), m_prompter, this).exec();
+    });
+}
+
+void CMainFrame::savePicture(const std::string& path)
+{
+    if (path.empty())
+        return;
+    if (m_doc.SavePicture(path)) {
+        m_recent.add(shell::toUtf8String(QFileInfo(shell::toQString(path)).absoluteFilePath()));
+        updateRecentFileActions();
+    }
+    m_view->viewport()->update();
+}
+
+void CMainFrame::openRecentFile(int index)
+{
+    if (size_t(index) >= m_recent.paths().size())
+        return;
+    const std::string path = m_recent.paths()[size_t(index)];
+    if (!openDocumentFile(path) && !QFileInfo::exists(shell::toQString(path))) {
+        // A file that is gone leaves the list, as it could never open again.
+        m_recent.remove(size_t(index));
+        updateRecentFileActions();
+    }
+}
+
+void CMainFrame::toggleBrowser()
+{
+    if (m_link == nullptr)
+        return;
+    if (m_link->isOpen()) {
+        m_profile.writeString(kMiruneSection, kMiruneRootKey, m_link->currentFolder());
+        m_link->quit();
+    } else {
+        m_link->launch(m_profile.readString(kMiruneSection, kMiruneRootKey, kMiruneRootDefault));
+    }
+}
+
+} // namespace cutter

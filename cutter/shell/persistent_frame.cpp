@@ -1,0 +1,85 @@
+// Keeping the main window's place and its tool bars between runs.
+#include "cutter/shell/persistent_frame.h"
+
+#include "shell_common/utf8_text.h"
+
+namespace cutter {
+namespace {
+
+// The tool bars' docking state, kept under the profile's own name.
+constexpr std::string_view kBarSection = "Trimora-Bars";
+constexpr std::string_view kBarKey = "State";
+
+QRect toQRect(const WindowRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+} // namespace
+
+CPersistentFrame::CPersistentFrame(core::Profile& profile, QWidget* parent)
+    : QMainWindow(parent), m_profile(profile)
+{
+}
+
+void CPersistentFrame::activateFrame(Qt::WindowStates requested)
+{
+    if (!m_firstActivation) {
+        setWindowState(requested);
+        show();
+        return;
+    }
+    m_firstActivation = false;
+
+    const WindowPlacement placement = readPlacement(m_profile);
+    const std::string bars = m_profile.readString(kBarSection, kBarKey, "");
+    if (!bars.empty())
+        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(bars)));
+    setGeometry(toQRect(placement.rect));
+
+    switch (placement.show) {
+    case WindowShow::Minimised:
+    case WindowShow::MinimisedToMaximised: {
+        // Shown minimised without taking the focus from whatever the user works in.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        Qt::WindowStates state = Qt::WindowMinimized;
+        if (placement.show == WindowShow::MinimisedToMaximised)
+            state |= Qt::WindowMaximized;
+        setWindowState(state);
+        show();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+        break;
+    }
+    case WindowShow::Maximised:
+        setWindowState(Qt::WindowMaximized);
+        show();
+        break;
+    case WindowShow::Normal:
+        setWindowState(Qt::WindowNoState);
+        show();
+        break;
+    }
+}
+
+WindowPlacement CPersistentFrame::currentPlacement() const
+{
+    WindowPlacement placement;
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    placement.rect = {normal.left(), normal.top(), normal.left() + normal.width(), normal.top() + normal.height()};
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized)
+        placement.show = (state & Qt::WindowMaximized) ? WindowShow::MinimisedToMaximised : WindowShow::Minimised;
+    else if (state & Qt::WindowMaximized)
+        placement.show = WindowShow::Maximised;
+    else
+        placement.show = WindowShow::Normal;
+    return placement;
+}
+
+void CPersistentFrame::savePlacement()
+{
+    if (m_placementSaved)
+        return;
+    m_placementSaved = true;
+    writePlacement(m_profile, currentPlacement());
+    m_profile.writeString(kBarSection, kBarKey, saveState().toBase64().toStdString());
+}
+
+} // namespace cutter

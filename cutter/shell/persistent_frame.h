@@ -1,0 +1,36 @@
+#pragma once
+// A main window that keeps its place between runs: the placement is written to the
+// profile when the window goes away and applied at its first activation.
+
+#include "core/profile.h"
+#include "cutter/shell/window_placement.h"
+
+#include <QMainWindow>
+
+namespace cutter {
+
+class CPersistentFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CPersistentFrame(core::Profile& profile, QWidget* parent = nullptr);
+
+    // Shows the window. The first call restores the stored placement and tool bar
+    // layout; later calls show the window in the requested state.
+    void activateFrame(Qt::WindowStates requested = Qt::WindowNoState);
+    bool firstActivationDone() const { return !m_firstActivation; }
+
+    // How the window stands now, as it would be stored.
+    WindowPlacement currentPlacement() const;
+    // Stores the placement and the tool bar layout (done once as the window closes).
+    void savePlacement();
+
+protected:
+    core::Profile& profile() { return m_profile; }
+
+private:
+    core::Profile& m_profile;
+    bool m_firstActivation = true;
+    bool m_placementSaved = false;
+};
+
+} // namespace cutter
