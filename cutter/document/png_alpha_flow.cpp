@@ -49,6 +49,17 @@ bool CTrimoraDoc::loadPngPicture(const std::string& path)
     return true;
 }
 
+bool CTrimoraDoc::ReflattenKeptAlpha()
+{
+    if (m_alphaKept == 0)
+        return false;
+    core::Picture pic = m_png.RecordToPicture(kBlendAlpha, m_viewBackground);
+    if (!pic)
+        return false;
+    m_picture = std::move(pic);
+    return true;
+}
+
 core::Picture CTrimoraDoc::flattenPngChoice()
 {
     if (!m_prompter.askYesNo(doc_text::kAlphaRemovalQuestion))

@@ -130,6 +130,9 @@ public:
     // The picture as a CF_DIB block (without its file header); empty without a picture.
     std::vector<uint8_t> CopyToClipboard() const;
     bool ClosePicture();
+    // While an alpha channel is kept: the picture flattened again over the view background
+    // (after the user changed it). False when nothing is kept or the copy cannot be made.
+    bool ReflattenKeptAlpha();
     bool SavePicture(const std::string& path);
     bool PictureRect(Rect& rect) const;
 

@@ -16,9 +16,11 @@
 #include "cutter/document/trimora_doc.h"
 #include "cutter/document/wk_frame.h"
 #include "cutter/view/view_settings.h"
+#include "cutter/view/zoom_math.h"
 #include "cutter/view/zoom_table.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -234,6 +236,12 @@ private:
     void zoomRectangleDone(QRect band);
     void zoom100At(QPoint viewportPoint);
     void scrollBy(int dx, int dy);
+    zoom::Size fullClientSize() const;
+    zoom::Size clientSize() const;
+    zoom::Size pictureSize() const;
+    void paintPicture(QPainter& painter);
+    void paintLargePicture(QPainter& painter);
+    void applyColourChange(bool background);
 
     CTrimoraDoc& m_doc;
     core::Prompter& m_prompter;
@@ -256,6 +264,11 @@ private:
     QPoint m_freeZoomScroll;
     bool m_freeZoomFromTool = false;
     bool m_firstUpdateDone = false;
+
+    // The screen copy of a display picture that is drawn whole; rebuilt after a zoom change.
+    QImage m_screenImage;
+    bool m_screenStale = true;
+    QRect m_groupRect;
 
     // Mouse gestures owned by the view.
     bool m_handScrolling = false;
