@@ -1,0 +1,212 @@
+#include "cutter/dialogs/cut_out_dlg.h"
+
+#include "cutter/cutout/make_folder.h"
+#include "shell_common/utf8_text.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <sys/stat.h>
+
+namespace cutter {
+namespace {
+
+constexpr std::string_view kSection = "Settings";
+constexpr std::string_view kModeKey = "CUTOUT_MODE";
+constexpr std::string_view kBrowserKey = "CUTOUT_MIRUNEDISP";
+constexpr std::string_view kOverwriteKey = "CUTOUT_OVERWRITE";
+constexpr std::string_view kRootKey = "MIRUNEROOT";
+constexpr std::string_view kRootDefault = ".";
+constexpr std::string_view kChooserPrompt = "ﾌｫﾙﾀﾞを選択してください";
+constexpr int kFolderMaxLength = 260;
+
+bool isFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+} // namespace
+
+CCutOutDlg::CCutOutDlg(int selectedCount, int mode, QWidget* parent, core::Profile& profile,
+                       core::Prompter& prompter, BrowserLink& link)
+    : QDialog(parent), m_profile(profile), m_prompter(prompter), m_link(link),
+      m_mode(mode == kModeConversion ? kModeConversion : kModeCutOut)
+{
+    setWindowTitle(text(m_mode == kModeConversion ? "画像変換" : "切出"));
+    buildControls();
+    readSettings(selectedCount);
+}
+
+void CCutOutDlg::buildControls()
+{
+    m_targetGroup = new QGroupBox(text("切出対象"), this);
+    m_targetGroup->setObjectName("targetGroup");
+    m_allFrames = new QRadioButton(text("全ての枠"), m_targetGroup);
+    m_selectedFrames = new QRadioButton(text("選択されている枠のみ"), m_targetGroup);
+    m_allFrames->setObjectName("allFramesRadio");
+    m_selectedFrames->setObjectName("selectedFramesRadio");
+    auto* targetLayout = new QVBoxLayout(m_targetGroup);
+    targetLayout->addWidget(m_allFrames);
+    targetLayout->addWidget(m_selectedFrames);
+
+    m_browserCheck = new QCheckBox(text("Mirune表示"), this);
+    m_overwriteCheck = new QCheckBox(text("常に上書き"), this);
+    m_browserCheck->setObjectName("browserCheck");
+    m_overwriteCheck->setObjectName("overwriteCheck");
+    auto* checkLayout = new QVBoxLayout;
+    checkLayout->addWidget(m_browserCheck);
+    checkLayout->addWidget(m_overwriteCheck);
+    checkLayout->addStretch();
+
+    auto* folderLabel = new QLabel(text("出力先フォルダ"), this);
+    m_folderEdit = new QLineEdit(this);
+    m_folderEdit->setObjectName("folderEdit");
+    m_folderEdit->setMaxLength(kFolderMaxLength);
+    m_folderEdit->setMinimumWidth(320);
+    folderLabel->setBuddy(m_folderEdit);
+    auto* chooseButton = new QPushButton(text("参照"), this);
+    chooseButton->setObjectName("chooseFolderButton");
+    chooseButton->setAutoDefault(false);
+
+    auto* okButton = new QPushButton(text("OK"), this);
+    auto* cancelButton = new QPushButton(text("ｷｬﾝｾﾙ"), this);
+    okButton->setObjectName("okButton");
+    cancelButton->setObjectName("cancelButton");
+    okButton->setDefault(true);
+    cancelButton->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(m_targetGroup, 0, 0);
+    grid->addLayout(checkLayout, 0, 1);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_folderEdit, 1);
+    folderRow->addWidget(chooseButton);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(okButton);
+    buttonRow->addWidget(cancelButton);
+
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addWidget(folderLabel);
+    top->addLayout(folderRow);
+    top->addLayout(buttonRow);
+
+    connect(m_browserCheck, &QCheckBox::clicked, this, &CCutOutDlg::onBrowserClicked);
+    connect(chooseButton, &QPushButton::clicked, this, &CCutOutDlg::onChooseFolder);
+    connect(okButton, &QPushButton::clicked, this, &CCutOutDlg::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &CCutOutDlg::reject);
+}
+
+void CCutOutDlg::readSettings(int selectedCount)
+{
+    const bool selected = m_profile.readInt(kSection, kModeKey, 0) == 1;
+    m_selectedFrames->setChecked(selected);
+    m_allFrames->setChecked(!selected);
+    // With no frame selected, "selected frames only" would cut nothing at all.
+    if (m_mode == kModeCutOut && selectedCount <= 0) {
+        m_selectedFrames->setEnabled(false);
+        m_allFrames->setChecked(true);
+    }
+    m_targetGroup->setVisible(m_mode == kModeCutOut);
+
+    m_overwriteCheck->setChecked(m_profile.readInt(kSection, kOverwriteKey, 0) != 0);
+    // The check shows the link as it is now, whatever was stored last time.
+    m_browserCheck->setChecked(m_link.isOpen());
+    const std::string folder = m_link.isOpen() ? m_link.currentFolder()
+                                               : m_profile.readString(kSection, kRootKey, kRootDefault);
+    m_folderEdit->setText(shell::toQString(folder));
+}
+
+void CCutOutDlg::writeSettings()
+{
+    // In conversion mode the radios are hidden and were never the user's choice: the
+    // stored cut-out choice is written back as it was read.
+    m_profile.writeInt(kSection, kModeKey, m_selectedFrames->isChecked() ? 1 : 0);
+    m_profile.writeInt(kSection, kBrowserKey, m_browserCheck->isChecked() ? 1 : 0);
+    m_profile.writeInt(kSection, kOverwriteKey, m_overwriteCheck->isChecked() ? 1 : 0);
+}
+
+int CCutOutDlg::selectedOnly() const
+{
+    if (m_mode == kModeConversion)
+        return 1;
+    return m_selectedFrames->isChecked() ? 1 : 0;
+}
+
+bool CCutOutDlg::overwriteAlways() const
+{
+    return m_overwriteCheck->isChecked();
+}
+
+void CCutOutDlg::onBrowserClicked()
+{
+    if (m_link.isOpen()) {
+        // Remember where the browser was so that the next start opens there again; a
+        // link that gives no answer leaves the remembered folder alone.
+        const std::string folder = m_link.currentFolder();
+        if (!folder.empty())
+            m_profile.writeString(kSection, kRootKey, folder);
+        m_link.quit();
+    } else {
+        m_link.launch(m_profile.readString(kSection, kRootKey, kRootDefault));
+    }
+    m_browserCheck->setChecked(m_link.isOpen());
+}
+
+void CCutOutDlg::onChooseFolder()
+{
+    const std::string chosen =
+        m_prompter.chooseFolder(kChooserPrompt, shell::toUtf8String(m_folderEdit->text()));
+    if (chosen.empty())
+        return;
+    m_folderEdit->setText(shell::toQString(chosen));
+    m_link.showFolder(shell::toUtf8String(m_folderEdit->text()));
+}
+
+bool CCutOutDlg::ensureFolder(const std::string& folder)
+{
+    if (isFolder(folder))
+        return true;
+    if (!m_prompter.askYesNo(folder + " は存在しません。作成しますか？"))
+        return false;
+    if (MakeFolderWithParents(folder) != 0) {
+        m_prompter.tell(folder + " を作成できません。");
+        return false;
+    }
+    return true;
+}
+
+void CCutOutDlg::accept()
+{
+    const std::string folder = shell::toUtf8String(m_folderEdit->text());
+    if (!ensureFolder(folder)) {
+        reject();
+        return;
+    }
+    m_folder = folder;
+    const QString browserFolder = shell::toQString(m_link.currentFolder());
+    if (browserFolder.compare(m_folderEdit->text(), Qt::CaseInsensitive) != 0) {
+        m_link.showFolder(m_folder);
+        m_profile.writeString(kSection, kRootKey, m_folder);
+    }
+    QDialog::accept();
+}
+
+void CCutOutDlg::done(int result)
+{
+    writeSettings();
+    QDialog::done(result);
+}
+
+} // namespace cutter

@@ -1,0 +1,35 @@
+#pragma once
+// The prompter of a windowed program: message boxes with the program's caption, Qt's
+// colour chooser and its folder chooser, all modal over the program's window.
+
+#include "core/prompter.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace shell {
+
+class QtPrompter : public core::Prompter {
+public:
+    // caption: the program's name on every message box ("Trimorex", "Mirune Window").
+    // parent: the window the boxes are centred on; may be null and set later.
+    explicit QtPrompter(QString caption, QWidget* parent = nullptr);
+
+    void setParentWidget(QWidget* parent) { m_parent = parent; }
+    QWidget* parentWidget() const { return m_parent; }
+
+    void tell(std::string_view text) override;
+    bool askYesNo(std::string_view text) override;
+    core::Answer askYesNoCancel(std::string_view text) override;
+    std::optional<core::COLORREF> chooseColour(core::COLORREF initial) override;
+    std::string chooseFolder(std::string_view prompt, std::string_view start) override;
+
+private:
+    QString m_caption;
+    // The window may go away before the prompter does (a dialog closed while the engine
+    // still holds the prompter); a guarded pointer then falls back to no parent.
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace shell
