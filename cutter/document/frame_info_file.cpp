@@ -153,4 +153,8 @@ bool ReadFrameInfo(CTrimoraDoc& doc, const std::string& path)
     return read > 0;
 }
 
+bool CTrimoraDoc::StoreFrameInfo(const std::string& path) const { return cutter::StoreFrameInfo(*this, path); }
+
+bool CTrimoraDoc::ReadFrameInfo(const std::string& path) { return cutter::ReadFrameInfo(*this, path); }
+
 } // namespace cutter

@@ -136,6 +136,11 @@ public:
     bool SavePicture(const std::string& path);
     bool PictureRect(Rect& rect) const;
 
+    // ---- Frame info file (.wif) ----
+    // The frames with their properties stored in, and read back from, a frame info file.
+    bool StoreFrameInfo(const std::string& path) const;
+    bool ReadFrameInfo(const std::string& path);
+
     bool OnOpenDocument(const std::string& path);
     bool SaveModified();
 
