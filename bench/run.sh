@@ -1,15 +1,15 @@
 #!/bin/sh
 # Builds the benchmarks (Release) and runs every area's jobs side by side with the peers.
-# Usage: bench/run.sh [imaging|psd|cutout ...]   (default: all areas)
+# Usage: bench/run.sh [imaging|psd|cutout|view ...]   (default: all areas)
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/install-deps.sh" "$top/scripts/bench-packages.txt"
 build="$top/build/bench"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIMORA_BENCH=ON \
-  -DTRIMORA_TESTS=OFF -DTRIMORA_FUZZ=OFF -DTRIMORA_GUI=OFF >/dev/null
+  -DTRIMORA_TESTS=OFF -DTRIMORA_FUZZ=OFF -DTRIMORA_GUI=ON >/dev/null
 cmake --build "$build"
-areas=${*:-"imaging psd cutout"}
+areas=${*:-"imaging psd cutout view"}
 for area in $areas; do
   echo "== $area"
   case $area in

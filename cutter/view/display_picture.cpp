@@ -1,6 +1,7 @@
 #include "cutter/view/display_picture.h"
 
 #include "core/dib.h"
+#include "cutter/view/display_reduction.h"
 #include "cutter/view/zoom_table.h"
 
 namespace cutter {
@@ -35,7 +36,8 @@ bool DisplayPicture::prepare(core::CDibCtrl& worker, const core::Picture& docume
     } else if (factor == 1.0) {
         made = documentPicture;
     } else {
-        made = worker.ScalePicture(documentPicture, factor);
+        made = factor < 1.0 ? reduceForDisplay(worker, documentPicture, factor, m_threads)
+                            : worker.ScalePicture(documentPicture, factor);
         if (!made)
             return false;
     }

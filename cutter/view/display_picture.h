@@ -11,6 +11,9 @@
 #include "core/picture.h"
 #include "cutter/view/zoom_math.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace cutter {
 
 class DisplayPicture {
@@ -28,6 +31,8 @@ public:
     void release();
 
     const core::Picture& picture() const;
+    // Reductions use this many threads (1: the calling thread only).
+    void setThreads(int threads) { m_threads = std::max(1, threads); }
     Source source() const { return m_source; }
     bool hasCachedFit() const { return bool(m_fitPicture); }
     zoom::Size cachedFitClient() const { return m_fitClient; }
@@ -37,6 +42,7 @@ private:
     core::Picture m_fitPicture;      // made for index 0 at m_fitClient
     zoom::Size m_fitClient;
     Source m_source = Source::None;
+    int m_threads = int(std::max(1u, std::thread::hardware_concurrency()));
 };
 
 } // namespace cutter

@@ -2,6 +2,7 @@
 // pieces of the view: print page layout, selection status text, settings.
 #include "core/dib.h"
 #include "cutter/view/display_picture.h"
+#include "cutter/view/display_reduction.h"
 #include "cutter/view/print_layout.h"
 #include "cutter/view/status_text.h"
 #include "cutter/view/view_settings.h"
@@ -135,6 +136,39 @@ TEST(StatusText, OneSelectedFrameOnly)
     const int b = doc.NewFrame();
     doc.SelectFrame(b);
     EXPECT_EQ(cutter::selectionStatusText(doc), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(DisplayReduction, BandsStartOnWholeSourceRows)
+{
+    EXPECT_EQ(cutter::reductionBandStarts(6000, 3000, 2), (std::vector<int>{0, 1500}));
+    // 6000 -> 880: a band may start only every 11 target rows.
+    const std::vector<int> starts = cutter::reductionBandStarts(6000, 880, 4);
+    ASSERT_EQ(starts.size(), 4u);
+    for (const int t : starts)
+        EXPECT_EQ(int64_t(t) * 6000 % 880, 0) << t;
+    // No whole-row start at all (a prime source height): one band.
+    EXPECT_EQ(cutter::reductionBandStarts(7919, 300, 2).size(), 1u);
+    EXPECT_EQ(cutter::reductionBandStarts(600, 100, 2).size(), 1u); // too few rows to share
+}
+
+TEST(DisplayReduction, SameAsTheWholePictureReduction)
+{
+    core::CDibCtrl worker;
+    const core::Picture pic = testpic::photoLike(900, 1200, 7);
+    for (const double ratio : {0.5, 0.25, 0.3, 0.14667}) {
+        SCOPED_TRACE(ratio);
+        const core::Picture whole = worker.ScalePicture(pic, ratio);
+        const core::Picture banded = cutter::reduceForDisplay(worker, pic, ratio, 3);
+        ASSERT_TRUE(banded);
+        EXPECT_TRUE(testpic::sameColours(whole, banded));
+    }
+    // Other depths go through the picture's own reduction.
+    const core::Picture grey = testpic::make(600, 600, 8, testpic::greyPalette(), [](int x, int y) { return (x ^ y) & 255; });
+    EXPECT_TRUE(testpic::sameColours(worker.ScalePicture(grey, 0.5), cutter::reduceForDisplay(worker, grey, 0.5, 2)));
 }
 
 } // namespace
