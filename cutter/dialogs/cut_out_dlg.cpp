@@ -33,8 +33,6 @@ bool isFolder(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
-
 } // namespace
 
 CCutOutDlg::CCutOutDlg(int selectedCount, int mode, QWidget* parent, core::Profile& profile,
@@ -42,25 +40,25 @@ CCutOutDlg::CCutOutDlg(int selectedCount, int mode, QWidget* parent, core::Profi
     : QDialog(parent), m_profile(profile), m_prompter(prompter), m_link(link),
       m_mode(mode == kModeConversion ? kModeConversion : kModeCutOut)
 {
-    setWindowTitle(text(m_mode == kModeConversion ? "画像変換" : "切出"));
+    setWindowTitle(shell::toQString(m_mode == kModeConversion ? "画像変換" : "切出"));
     buildControls();
     readSettings(selectedCount);
 }
 
 void CCutOutDlg::buildControls()
 {
-    m_targetGroup = new QGroupBox(text("切出対象"), this);
+    m_targetGroup = new QGroupBox(shell::toQString("切出対象"), this);
     m_targetGroup->setObjectName("targetGroup");
-    m_allFrames = new QRadioButton(text("全ての枠"), m_targetGroup);
-    m_selectedFrames = new QRadioButton(text("選択されている枠のみ"), m_targetGroup);
+    m_allFrames = new QRadioButton(shell::toQString("全ての枠"), m_targetGroup);
+    m_selectedFrames = new QRadioButton(shell::toQString("選択されている枠のみ"), m_targetGroup);
     m_allFrames->setObjectName("allFramesRadio");
     m_selectedFrames->setObjectName("selectedFramesRadio");
     auto* targetLayout = new QVBoxLayout(m_targetGroup);
     targetLayout->addWidget(m_allFrames);
     targetLayout->addWidget(m_selectedFrames);
 
-    m_browserCheck = new QCheckBox(text("Mirune表示"), this);
-    m_overwriteCheck = new QCheckBox(text("常に上書き"), this);
+    m_browserCheck = new QCheckBox(shell::toQString("Mirune表示"), this);
+    m_overwriteCheck = new QCheckBox(shell::toQString("常に上書き"), this);
     m_browserCheck->setObjectName("browserCheck");
     m_overwriteCheck->setObjectName("overwriteCheck");
     auto* checkLayout = new QVBoxLayout;
@@ -68,18 +66,18 @@ void CCutOutDlg::buildControls()
     checkLayout->addWidget(m_overwriteCheck);
     checkLayout->addStretch();
 
-    auto* folderLabel = new QLabel(text("出力先フォルダ"), this);
+    auto* folderLabel = new QLabel(shell::toQString("出力先フォルダ"), this);
     m_folderEdit = new QLineEdit(this);
     m_folderEdit->setObjectName("folderEdit");
     m_folderEdit->setMaxLength(kFolderMaxLength);
     m_folderEdit->setMinimumWidth(320);
     folderLabel->setBuddy(m_folderEdit);
-    auto* chooseButton = new QPushButton(text("参照"), this);
+    auto* chooseButton = new QPushButton(shell::toQString("参照"), this);
     chooseButton->setObjectName("chooseFolderButton");
     chooseButton->setAutoDefault(false);
 
-    auto* okButton = new QPushButton(text("OK"), this);
-    auto* cancelButton = new QPushButton(text("ｷｬﾝｾﾙ"), this);
+    auto* okButton = new QPushButton(shell::toQString("OK"), this);
+    auto* cancelButton = new QPushButton(shell::toQString("ｷｬﾝｾﾙ"), this);
     okButton->setObjectName("okButton");
     cancelButton->setObjectName("cancelButton");
     okButton->setDefault(true);

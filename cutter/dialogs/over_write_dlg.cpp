@@ -2,7 +2,6 @@
 
 #include "shell_common/utf8_text.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,27 +9,22 @@
 #include <QVBoxLayout>
 
 namespace cutter {
-namespace {
-
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-} // namespace
 
 COverWriteDlg::COverWriteDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(text("上書き確認"));
+    setWindowTitle(shell::toQString("上書き確認"));
 
     auto* icon = new QLabel(this);
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* fileLabel = new QLabel(text("ファイル"), this);
+    auto* fileLabel = new QLabel(shell::toQString("ファイル"), this);
     m_path = new QLabel(this);
     m_path->setObjectName("pathLabel");
     m_path->setTextFormat(Qt::PlainText);
     m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* question = new QLabel(text("は、既に存在します。上書きしますか？"), this);
+    auto* question = new QLabel(shell::toQString("は、既に存在します。上書きしますか？"), this);
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(fileLabel);
@@ -55,7 +49,7 @@ COverWriteDlg::COverWriteDlg(QWidget* parent) : QDialog(parent)
         {"キャンセル", "cancelButton", OverwriteAnswer::Cancel},
     };
     for (const Choice& choice : choices) {
-        auto* button = new QPushButton(text(choice.label), this);
+        auto* button = new QPushButton(shell::toQString(choice.label), this);
         button->setObjectName(choice.name);
         button->setAutoDefault(false);
         const int result = int(choice.answer);
