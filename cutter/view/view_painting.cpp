@@ -66,6 +66,13 @@ void CTrimoraView::paintEvent(QPaintEvent* /*event*/)
                                           m_settings.frameNamesShown != 0});
             paintGroupTracker(painter, m_groupRect);
         }
+        // The zoom-rectangle tool's rubber band, inverted so that it shows on any picture.
+        if (m_banding && !m_band.isEmpty()) {
+            painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(m_band.adjusted(0, 0, -1, -1));
+        }
     }
     QPainter out(viewport());
     out.drawImage(0, 0, frame);

@@ -25,7 +25,7 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::newRow("a picture with room to spare opens at 100 %") << 300 << 200 << 6;
         QTest::newRow("one within 20 pixels of the width opens fitted") << 810 << 200 << 0;
-        QTest::newRow("a large one opens fitted") << 4000 << 3000 << 0;
+        QTest::newRow("a large one opens fitted") << 2100 << 1600 << 0;
     }
     void opensAtFullSizeOrFitted()
     {
@@ -155,7 +155,7 @@ private slots:
     void zoom100ToolCentresTheClickedPoint()
     {
         ViewRig rig;
-        QVERIFY(rig.open(testpic::photoLike(4000, 3000)));
+        QVERIFY(rig.open(testpic::photoLike(2400, 1800)));
         rig.view->OnZoom100Tool();
         QCOMPARE(rig.view->mouseMode(), int(cutter::kMouseZoom100));
         QTest::keyClick(rig.view.get(), Qt::Key_Escape);
@@ -163,11 +163,11 @@ private slots:
         rig.view->OnZoom100Tool();
         const double f = rig.view->zoomFactor();
         const QPoint origin = rig.view->drawingOrigin();
-        QTest::mouseClick(rig.view->viewport(), Qt::LeftButton, {}, origin + QPoint(int(2000 * f), int(1000 * f)));
+        QTest::mouseClick(rig.view->viewport(), Qt::LeftButton, {}, origin + QPoint(int(1500 * f), int(1000 * f)));
         QCOMPARE(rig.view->zoomIndex(), 6);
         const QPoint scroll = rig.view->scrollPosition();
         const QSize client = rig.view->viewport()->size();
-        QVERIFY(std::abs(scroll.x() - (2000 - client.width() / 2)) <= 3);
+        QVERIFY(std::abs(scroll.x() - (1500 - client.width() / 2)) <= 3);
         QVERIFY(std::abs(scroll.y() - (1000 - client.height() / 2)) <= 3);
         QCOMPARE(rig.view->mouseMode(), int(cutter::kMouseSelect));
     }
@@ -178,8 +178,8 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<bool>("fromDocument");
-        QTest::newRow("3000 x 3000 at 100 % from the document's picture") << 6 << 3000 << 3000 << true;
-        QTest::newRow("6000 x 4400 at 50 % from a reduced copy") << 4 << 6000 << 4400 << false;
+        QTest::newRow("2100 x 2100 at 100 % from the document's picture") << 6 << 2100 << 2100 << true;
+        QTest::newRow("4200 x 1800 at 50 % from a reduced copy") << 4 << 4200 << 1800 << false;
         QTest::newRow("300 x 200 at 1600 % from the document's picture") << 21 << 300 << 200 << true;
     }
     void largePictureDrawsOnlyTheVisiblePart()
@@ -196,6 +196,7 @@ private slots:
         QCOMPARE(rig.view->displayIsDocumentPicture(), fromDocument);
         const double f = rig.view->zoomFactor();
         rig.view->setScrollPosition({int(1234 * f) + 3, int(777 * f) + 5});
+        QVERIFY(rig.view->scrollPosition().x() > 0);
         const QPoint scroll = rig.view->scrollPosition();
         const QImage screen = rig.screen();
         const core::Picture& shown = rig.view->displayPicture();
