@@ -50,13 +50,17 @@ public:
     bool CutOutFrame(CTrimoraDoc& doc, int index, const std::string& path, ProgressSink* progress,
                      bool replaceExisting = false);
 
+    // The scaling and sharpening steps of one frame, by depth; the conversion of the
+    // document's own picture scales and sharpens the same way. A scale of exactly 1
+    // returns the picture itself; null on failure.
+    core::Picture scaleForFrame(const core::Picture& crop, double scale);
+    core::Picture sharpenForFrame(core::Picture pic);
+
 private:
     bool cutOutPicture(CTrimoraDoc& doc, int index, const std::string& path, ProgressSink* progress,
                        bool replaceExisting);
     bool cutOutAlphaRecord(CTrimoraDoc& doc, int index, const std::string& path,
                            ProgressSink* progress, bool replaceExisting);
-    core::Picture scaleForFrame(const core::Picture& crop, double scale);
-    core::Picture sharpenForFrame(core::Picture pic);
     void showThumbnail(const core::Picture& fitted, ProgressSink& progress);
 
     core::Prompter& m_prompter;

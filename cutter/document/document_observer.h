@@ -22,6 +22,12 @@ public:
     virtual void statusSizeChanged(std::string_view /*text*/) {}
     // The view's scroll sizes become the picture size.
     virtual void resetScrollSizes(int /*width*/, int /*height*/) {}
+    // The picture was converted in place: the view rebuilds its display and chooses its
+    // zoom as for a newly opened picture (its update and first-display routines).
+    virtual void pictureConverted() {}
+    // The picture was trimmed to a frame: the view empties its group tracker, refreshes
+    // its selection status and rebuilds its display at the current zoom.
+    virtual void pictureTrimmed() {}
     // The view runs its "store frame info" command (file dialog, store, clear the flag).
     virtual void storeFrameInfoRequested() {}
     // The Save As dialog; an empty path when the user cancels it.

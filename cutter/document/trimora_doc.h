@@ -63,6 +63,7 @@ public:
     // Null detaches; the document then tells nobody.
     void setObserver(DocumentObserver* observer);
     core::Prompter& prompter() { return m_prompter; }
+    DocumentObserver& observer() { return *m_observer; }
 
     // ---- Frame slots (index 0 to 999) ----
     WkFrame& GetFrame(int index) { return m_frames->frames[size_t(index)]; }
@@ -133,6 +134,9 @@ public:
     // While an alpha channel is kept: the picture flattened again over the view background
     // (after the user changed it). False when nothing is kept or the copy cannot be made.
     bool ReflattenKeptAlpha();
+    // The picture changed in place (conversion, trimming of the source picture); the
+    // caller released the view's display copies first.
+    void replacePicture(core::Picture picture) { m_picture = std::move(picture); }
     bool SavePicture(const std::string& path);
     bool PictureRect(Rect& rect) const;
 

@@ -1,0 +1,108 @@
+// Every step works on new pictures and records; the document takes the result only
+// when all of them succeeded, so a failure leaves the picture as the user last saw it.
+#include "cutter/convert/source_conversion.h"
+
+#include "core/dib.h"
+#include "core/orvik32.h"
+#include "cutter/convert/counting_prompter.h"
+#include "cutter/convert/source_texts.h"
+#include "cutter/cutout/cut_out_engine.h"
+#include "cutter/document/document_messages.h"
+#include "cutter/document/trimora_doc.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cutter {
+namespace {
+
+constexpr int kBlendAlpha = 1;
+
+core::Picture convertPicture(CTrimoraDoc& doc, const GConvSettings& settings, double factor,
+                             core::Prompter& prompter)
+{
+    core::Picture pic = doc.picture();
+    if (settings.rotation != 0) {
+        pic = orvik::CRotation().RotateDIB(settings.rotation, pic);
+        if (!pic)
+            return {};
+    }
+    CutOutEngine engine(prompter);
+    engine.worker().setReporter([&prompter](std::string_view text) { prompter.tell(text); });
+    if (factor != 1) {
+        pic = engine.scaleForFrame(pic, factor);
+        if (!pic)
+            return {};
+    }
+    if (settings.sharpness != 0)
+        pic = engine.sharpenForFrame(std::move(pic));
+    return pic;
+}
+
+// The kept RGBA record turned and scaled, then flattened for display; the record is
+// replaced only together with the picture.
+core::Picture convertAlphaRecord(CTrimoraDoc& doc, const GConvSettings& settings, double factor)
+{
+    core::CPngLoad& png = doc.pngObject();
+    if (settings.rotation == 0 && factor == 1)
+        return png.RecordToPicture(kBlendAlpha, doc.viewBackground());
+    const core::PngRecord& own = *png.GetRecord();
+    core::PngRecord work = png.CropRecord(0, 0, own.width(), own.height());
+    if (!work || !core::CPngLoad::RotateRecord(work, settings.rotation))
+        return {};
+    if (factor != 1) {
+        work = core::CPngLoad::ScaleRecord(work, factor);
+        if (!work)
+            return {};
+    }
+    core::Picture pic = core::CPngLoad::RecordToPicture(work, kBlendAlpha, doc.viewBackground());
+    if (pic)
+        png.AttachRecord(std::move(work));
+    return pic;
+}
+
+} // namespace
+
+double conversionFactor(const GConvSettings& settings, int width, int height)
+{
+    if (settings.outputMode == GConvSettings::kBySize)
+        return std::min(double(settings.outputHeight) / height, double(settings.outputWidth) / width);
+    return settings.magnification / 100.0;
+}
+
+bool ConvertSourcePicture(CTrimoraDoc& doc, const core::Profile& profile)
+{
+    return ConvertSourcePicture(doc, readGConvSettings(profile));
+}
+
+bool ConvertSourcePicture(CTrimoraDoc& doc, const GConvSettings& settings)
+{
+    const auto layout = core::inspectDib(doc.picture());
+    if (!layout)
+        return false;
+    const double factor = conversionFactor(settings, layout->width, layout->height);
+    if (!(factor > 0) || !std::isfinite(factor))
+        return false;
+    if (factor * layout->width > kPictureSizeLimit || factor * layout->height > kPictureSizeLimit) {
+        doc.prompter().tell(source_text::sizeLimit(kPictureSizeLimit, kPictureSizeLimit));
+        return false;
+    }
+    if (settings.rotation < 0 || settings.rotation >= gconv::kRotationCount)
+        return false;
+
+    CountingPrompter prompter(doc.prompter());
+    core::Picture pic = doc.alphaKept() ? convertAlphaRecord(doc, settings, factor)
+                                        : convertPicture(doc, settings, factor, prompter);
+    if (!pic) {
+        // Rotation, enlargement and the record operations fail silently (memory);
+        // reduction and the filter have said why already.
+        if (prompter.toldCount() == 0)
+            prompter.tell(doc_text::kOutOfMemory);
+        return false;
+    }
+    doc.replacePicture(std::move(pic));
+    doc.SetModifiedFlag(true);
+    return true;
+}
+
+} // namespace cutter
