@@ -258,7 +258,8 @@ void CTrimoraView::applyDisplay(bool freeZoom, QPoint restore, bool restoreFromP
         width = shown->width;
         height = shown->height;
     }
-    setScrollSize(width, height);
+    // A window too small to fit into gives no factor and nothing to scroll.
+    setScrollSize(std::max(width, 0), std::max(height, 0));
 
     if (restoreFromPicture)
         restore = QPoint(zoom::pictureToView(restore.x(), m_zoom.factor),
