@@ -85,11 +85,28 @@ bool writePicture(const std::string& path, int width, int height)
     return bool(out);
 }
 
-double timeMs(const std::function<void()>& job)
+double cpuMs()
 {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Wall-clock milliseconds, and the processor time all threads spent (on a busy machine
+// the second tells what the work costs).
+struct Timing {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+Timing timeMs(const std::function<void()>& job)
+{
+    const double cpuStart = cpuMs();
     const auto start = std::chrono::steady_clock::now();
     job();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            cpuMs() - cpuStart};
 }
 
 } // namespace
@@ -127,11 +144,12 @@ int main(int argc, char** argv)
         });
     };
     std::printf("picture %d x %d, 24-bit, %.0f MB; window 1280 x 900\n", width, height, pictureMb);
-    std::printf("%-40s %10s %12s\n", "step", "ms", "peak RSS MB");
-    auto report = [&](const char* step, double ms) { std::printf("%-40s %10.1f %12.0f\n", step, ms, peakMb()); };
+    std::printf("%-42s %9s %9s %12s\n", "step", "wall ms", "CPU ms", "peak RSS MB");
+    auto report = [&](const char* step, Timing t) {
+        std::printf("%-42s %9.1f %9.1f %12.0f\n", step, t.wallMs, t.cpuMs, peakMb());
+    };
 
-    const double openMs = timeMs([&] { doc.OnOpenDocument(path); });
-    report("open the file (document load)", openMs);
+    report("open the file (document load)", timeMs([&] { doc.OnOpenDocument(path); }));
     report("first display (fit, makes the fit copy)", shown([&] { view.OnInitialUpdate(); }));
     report("zoom in: fit -> 25 %", shown([&] { view.OnZoomIn(); }));
     report("50 % (reduced copy, visible parts)", shown([&] { view.OnZoom50(); }));
