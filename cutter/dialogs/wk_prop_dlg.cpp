@@ -305,6 +305,17 @@ void CWkPropDlg::DiscardChanges()
     LoadProperties(m_editor.loaded(), m_editor.mode(), m_editor.alphaHeld());
 }
 
+bool CWkPropDlg::SettlePendingChanges()
+{
+    if (!m_editor.isModified())
+        return false;
+    if (m_prompter.askYesNo(property_text::kPendingQuestion))
+        Apply();
+    else
+        DiscardChanges();
+    return true;
+}
+
 void CWkPropDlg::accept()
 {
     if (m_editor.isModified() && Apply() < 0)

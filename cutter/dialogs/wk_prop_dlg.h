@@ -44,8 +44,11 @@ public:
     // "適用": 0 or more when the view took the fields, negative when they were refused,
     // declined or could not be read (the user has been told and the focus placed).
     int Apply();
-    // Forgets the changes: the fields show the record loaded last.
+    // Forgets the changes: the fields show the record loaded (or applied) last.
     void DiscardChanges();
+    // A click on the picture while changes wait: asks "パラメータが変更されています。..."; Yes
+    // applies them as "適用" does, No discards them. True when it asked (the click ends).
+    bool SettlePendingChanges();
     // The view is going away: nobody is told any more.
     void detachTarget() { m_target = nullptr; }
 

@@ -201,6 +201,7 @@ PropertyOutcome PropertyEditor::apply(const PropertyInput& input, core::Prompter
     m_working = record;
     outcome.answer = target.applyFrameProperties(m_working, m_mode, m_changedBits);
     if (outcome.answer >= 0) {
+        m_loaded = m_working;
         m_modified = false;
         outcome.kind = PropertyOutcome::Applied;
         return outcome;

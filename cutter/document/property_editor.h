@@ -41,6 +41,8 @@ inline constexpr std::string_view kCaptionDefault = "プロパティ(デフォ�
 inline constexpr std::string_view kCaptionSeveral = "プロパティ(複数選択)";
 inline constexpr std::string_view kDefaultQuestion = "ﾃﾞﾌｫﾙﾄ設定を変更しようとしています。よろしいですか？";
 inline constexpr std::string_view kOutsidePicture = "枠が画像のｻｲｽﾞを超えました。再設定してください。";
+// Asked by the view when the picture is clicked while changes wait in the dialog.
+inline constexpr std::string_view kPendingQuestion = "パラメータが変更されています。\n適用しますか？";
 } // namespace property_text
 
 // The name edit's limit in characters.
@@ -130,7 +132,9 @@ public:
     // A colour chosen for the base rectangle.
     void setBackground(core::COLORREF colour);
 
-    // The apply sequence of "適用" (and of "OK" when something changed).
+    // The apply sequence of "適用" (and of "OK" when something changed). After the view
+    // took the record it is also the record loaded, so that discarding later changes
+    // returns to what the document now holds rather than to what it held before.
     PropertyOutcome apply(const PropertyInput& input, core::Prompter& prompter, FramePropertyTarget& target);
 
 private:

@@ -352,6 +352,30 @@ private slots:
         QCOMPARE(edit("nameEdit")->text(), name);
         QCOMPARE(edit("topEdit")->text(), QString("10"));
     }
+
+    void aClickOnThePictureSettlesPendingChanges()
+    {
+        const int slot = m_fd->addFrame({10, 10, 40, 40});
+        m_fd->doc->SelectFrame(slot);
+        open();
+        QVERIFY(!m_dlg->SettlePendingChanges());
+        QCOMPARE(m_fd->prompter.shown(), Texts{});
+
+        retype(edit("nameEdit"), "first");
+        m_fd->prompter.answerYesNo(true);
+        QVERIFY(m_dlg->SettlePendingChanges());
+        QCOMPARE(m_fd->prompter.shown(), Texts{"パラメータが変更されています。\n適用しますか？"});
+        QCOMPARE(QString::fromStdString(m_fd->doc->GetFrame(slot).outputName), QString("first"));
+        QVERIFY(!applyEnabled());
+
+        // Discarding after an apply returns to what was applied, not to the older name.
+        retype(edit("nameEdit"), "second");
+        m_fd->prompter.answerYesNo(false);
+        QVERIFY(m_dlg->SettlePendingChanges());
+        QCOMPARE(edit("nameEdit")->text(), QString("first"));
+        QVERIFY(!m_dlg->isModified());
+        QCOMPARE(QString::fromStdString(m_fd->doc->GetFrame(slot).outputName), QString("first"));
+    }
 };
 
 TRIMORA_QTEST_SUITE(WkPropDlgTest)

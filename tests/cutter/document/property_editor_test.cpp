@@ -177,6 +177,15 @@ TEST_F(PropertyTest, TheDefaultQuestionAppliesOnYesAndReloadsOnNo)
     EXPECT_EQ(doc->DefaultFrame().outputName, "shot$");
     EXPECT_EQ(doc->DefaultFrame().outputMode, 1);
     EXPECT_EQ(doc->DefaultFrame().outputRect, (Rect{0, 0, 320, 100000}));
+
+    // A later No returns the fields to the defaults just applied, not to the older ones:
+    // applying again must not quietly undo the first apply.
+    in.name = "other$";
+    editor.noteChange(cutter::kChangedName);
+    prompter.answerYesNo(false);
+    EXPECT_EQ(editor.apply(in, prompter, target).kind, PropertyOutcome::Declined);
+    EXPECT_EQ(editor.fields().name, "shot$");
+    EXPECT_EQ(editor.fields().outputHeight, "100000");
 }
 
 TEST_F(PropertyTest, XBeyondThePictureIsRefusedWithTheFocusOnX)
