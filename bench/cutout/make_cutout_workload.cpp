@@ -7,7 +7,10 @@
 #include "cutter/cutout/document_picture_writer.h"
 #include "cutter/document/frame_info_file.h"
 #include "cutter/document/trimora_doc.h"
+#include "cutter/tools/trimora_cut/flag_prompter.h"
+#include "cutter/tools/trimora_cut/ini_profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -16,26 +19,6 @@
 namespace {
 
 constexpr int kWidth = 8000, kHeight = 6000, kGrid = 10, kFrameW = 500, kFrameH = 350;
-
-class SilentPrompter : public core::Prompter {
-public:
-    void tell(std::string_view) override {}
-    bool askYesNo(std::string_view) override { return false; }
-    core::Answer askYesNoCancel(std::string_view) override { return core::Answer::No; }
-    std::optional<core::COLORREF> chooseColour(core::COLORREF) override { return std::nullopt; }
-    std::string chooseFolder(std::string_view, std::string_view) override { return {}; }
-};
-
-class NoProfile : public core::Profile {
-public:
-    int readInt(std::string_view, std::string_view, int fallback) const override { return fallback; }
-    std::string readString(std::string_view, std::string_view, std::string_view fallback) const override
-    {
-        return std::string(fallback);
-    }
-    void writeInt(std::string_view, std::string_view, int) override {}
-    void writeString(std::string_view, std::string_view, std::string_view) override {}
-};
 
 // Smooth gradients with texture and hard edges, so that every codec has real work.
 core::Picture photo()
@@ -82,8 +65,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::map<std::string, int> types{{"bmp", 0}, {"jpg", 3}, {"tif", 5}, {"gif", 8}, {"png", 9}};
-    SilentPrompter prompter;
-    NoProfile profile;
+    // Making frames and storing them asks nothing; a profile that was never loaded gives
+    // every default.
+    const trimora_cut::CutOptions options;
+    trimora_cut::FlagPrompter prompter(options);
+    trimora_cut::IniProfile profile;
     cutter::DocumentPictureWriter writer;
     for (const auto& [ext, type] : types)
         for (int percent : {100, 50, 200}) {

@@ -5,6 +5,7 @@
 # and libvips (one process over its API, every core). Prints median wall and CPU seconds
 # and ratios.
 # Usage: bench/cutout/run.sh <build folder>   (Release, with -DTRIMORA_BENCH=ON)
+# RUNS (3), TYPES ("jpg png tif gif bmp") and SCALES ("100 50 200") narrow the run.
 set -eu
 build=${1:?usage: run.sh <build folder>}
 cut="$build/cutter/tools/trimora_cut/trimora-cut"
@@ -68,8 +69,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan" || b <= 
 echo "seconds: wall (CPU); ratios: peer / ours, above 1 means trimora-cut is faster"
 printf '%-4s %5s | %14s %14s %8s %8s | %14s %14s %8s\n' type scale "ours 1 job" "IM 1 thread" wall cpu \
   "ours $cores jobs" "vips $cores thr" wall
-for ext in jpg png tif gif bmp; do
-  for percent in 100 50 200; do
+for ext in ${TYPES:-jpg png tif gif bmp}; do
+  for percent in ${SCALES:-100 50 200}; do
     layout="$work/grid_${ext}_${percent}.wif"
     set -- $(median "$work/o1" "$cut" --layout "$layout" --out "$work/o1" --overwrite always --jobs 1 "$work/big.png")
     one=$1 one_cpu=$2

@@ -10,7 +10,7 @@
 static const char *save_options(const char *ext)
 {
     if (!strcmp(ext, "jpg")) return "[Q=92]";
-    if (!strcmp(ext, "png")) return "[compression=6]";
+    if (!strcmp(ext, "png")) return "[compression=6,filter=all]"; /* as ours: adaptive filters */
     if (!strcmp(ext, "tif")) return "[compression=lzw]";
     if (!strcmp(ext, "gif")) return "";
     if (!strcmp(ext, "bmp")) return ""; /* written by magicksave below */
