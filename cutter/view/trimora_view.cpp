@@ -456,6 +456,13 @@ void CTrimoraView::resetScrollSizes(int width, int height)
     viewport()->update();
 }
 
+void CTrimoraView::pictureTrimmed()
+{
+    m_groupRect = QRect();
+    UpdateSelectionStatus();
+    ApplyZoom();
+}
+
 // ---- Display commands ----
 
 void CTrimoraView::OnFrameNames()

@@ -77,6 +77,8 @@ public:
     virtual void mouseRelease(QMouseEvent* event) = 0;
     virtual void mouseDoubleClick(QMouseEvent* /*event*/) {}
     virtual bool keyPress(QKeyEvent* /*event*/) { return false; }
+    // Draws what is being tracked over the frames (viewport coordinates).
+    virtual void paintOverlay(QPainter& /*painter*/) {}
 };
 
 class CTrimoraView : public QAbstractScrollArea, public DocumentObserver {
@@ -147,6 +149,8 @@ public:
     void updateAllViews() override;
     void statusSizeChanged(std::string_view text) override;
     void resetScrollSizes(int width, int height) override;
+    void pictureConverted() override { OnInitialUpdate(); }
+    void pictureTrimmed() override;
 
 public slots:
     // The 22 zoom commands.

@@ -1,6 +1,7 @@
 // The view's zoom behaviour driven through the real window: the first display, the zoom
 // commands and their limits, the previous-zoom toggle, the zoom tools, the large-picture
 // path and scrolling.
+#include "cutter/convert/source_commands.h"
 #include "cutter/view/zoom_table.h"
 #include "support/qt_test_suites.h"
 #include "view_fixture.h"
@@ -67,6 +68,20 @@ private slots:
         const testpic::Texts expected{
             "画像より大きい位置に枠があります。画像より大きい位置にある枠は全て削除されます。"};
         QVERIFY(rig.prompter.shown() == expected);
+    }
+
+    void trimmingThePictureRedrawsItAtItsNewSize()
+    {
+        ViewRig rig;
+        QVERIFY(rig.open(testpic::photoLike(300, 200)));
+        rig.addFrame({10, 20, 110, 70}, true);
+        rig.doc->setObserver(rig.view.get()); // the main window forwards the same calls
+        rig.prompter.answerYesNo(true);
+        QVERIFY(cutter::TrimSourceCommand(*rig.doc));
+        QCOMPARE(rig.doc->FrameCount(), 0);
+        QCOMPARE(rig.view->zoomFactor(), 1.0);
+        QVERIFY(rig.view->displayIsDocumentPicture());
+        QCOMPARE(rig.view->centringOffset(), QPoint((820 - 100) / 2, (620 - 50) / 2));
     }
 
     void zoomStepsAndLimits()
