@@ -65,6 +65,8 @@ void CTrimoraView::paintEvent(QPaintEvent* /*event*/)
                         FramePaintOptions{m_settings.displayMode, m_settings.frameColour,
                                           m_settings.frameNamesShown != 0});
             paintGroupTracker(painter, m_groupRect);
+            if (m_frameHandler)
+                m_frameHandler->paintOverlay(painter);
         }
         // The zoom-rectangle tool's rubber band, inverted so that it shows on any picture.
         if (m_banding && !m_band.isEmpty()) {

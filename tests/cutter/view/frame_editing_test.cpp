@@ -1,0 +1,462 @@
+// Frame editing in the real view with real mouse and key events: creating frames at
+// several zooms, the size check, the SHIFT hint, dragging the group tracker with and
+// without the aspect lock, arrow keys, auto-scroll, the context menu, the dialog host,
+// and undo and redo after each gesture.
+#include "cutter/view/frame_editing/edit_command_ids.h"
+#include "cutter/view/frame_editing/editing_texts.h"
+#include "cutter/view/frame_editing/frame_editor.h"
+#include "support/qt_test_suites.h"
+#include "view_fixture.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using cutter::Rect;
+using testpic::Texts;
+using viewtest::ViewRig;
+namespace command = cutter::command;
+
+Q_DECLARE_METATYPE(cutter::Rect)
+
+namespace {
+
+constexpr int kZoom25 = 3;
+constexpr int kZoom100 = 6;
+constexpr int kZoom400 = 9;
+
+struct EditRig : ViewRig {
+    std::unique_ptr<cutter::FrameEditor> editor;
+
+    EditRig(int width = 600, int height = 500) : ViewRig(width, height)
+    {
+        editor = std::make_unique<cutter::FrameEditor>(*view, prompter);
+    }
+    ~EditRig() { editor.reset(); }
+
+    bool openPlain(int width = 400, int height = 300)
+    {
+        return open(testpic::make(width, height, 24, {}, [](int, int) { return 0x808080u; }));
+    }
+    QWidget* vp() const { return view->viewport(); }
+    // The window pixel of a picture point at the current zoom and scroll position.
+    QPoint screenOf(int x, int y) const
+    {
+        const cutter::Point v = view->PictureToView({x, y});
+        return QPoint(v.x, v.y) + view->centringOffset() - view->scrollPosition();
+    }
+    void zoomTo(int index)
+    {
+        view->SetZoom(index);
+        view->setScrollPosition({0, 0});
+    }
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mousePress(vp(), Qt::LeftButton, keys, from);
+        QTest::mouseMove(vp(), (from + to) / 2);
+        QTest::mouseMove(vp(), to);
+        QTest::mouseRelease(vp(), Qt::LeftButton, keys, to);
+    }
+    Rect frameRect(int index) const { return doc->GetFrame(index).rect; }
+};
+
+QString describe(const Rect& r)
+{
+    return QStringLiteral("(%1, %2, %3, %4)").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
+}
+
+#define COMPARE_RECT(actual, expected)                                                                       \
+    QVERIFY2((actual) == (expected),                                                                         \
+             qPrintable(QStringLiteral("got %1, expected %2").arg(describe(actual), describe(expected))))
+
+// A dialog host whose property dialog has unapplied changes and whose numeric dialog
+// answers a fixed rectangle.
+class FakeDialogs : public cutter::FrameDialogHost {
+public:
+    bool unapplied = false;
+    int applied = 0;
+    int discarded = 0;
+    std::optional<Rect> numbers;
+    std::vector<cutter::Point> presets;
+
+    bool propertyDialogHasUnappliedChanges() const override { return unapplied; }
+    void applyPropertyDialog() override { ++applied; unapplied = false; }
+    void discardPropertyDialogChanges() override { ++discarded; unapplied = false; }
+    std::optional<Rect> askFrameNumbers(cutter::Point preset) override
+    {
+        presets.push_back(preset);
+        return numbers;
+    }
+};
+
+// Chooses the context menu entry whose text starts with prefix once the menu is up.
+void chooseFromContextMenu(const QString& prefix, bool* found)
+{
+    QTimer::singleShot(50, [prefix, found] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith(prefix)) {
+                *found = true;
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    });
+}
+
+} // namespace
+
+class FrameEditingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { TRIMORA_VERIFY_HELPERS(); }
+
+    void createsFramesAtEveryZoom_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("25 %") << kZoom25;
+        QTest::newRow("100 %") << kZoom100;
+        QTest::newRow("400 %") << kZoom400;
+    }
+    void createsFramesAtEveryZoom()
+    {
+        QFETCH(int, zoom);
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(zoom);
+        rig.view->setMouseMode(cutter::kMouseCreate);
+        rig.drag(rig.screenOf(20, 16), rig.screenOf(100, 80));
+        QCOMPARE(rig.doc->FrameCount(), 1);
+        COMPARE_RECT(rig.frameRect(0), (Rect{20, 16, 100, 80}));
+        QVERIFY(rig.doc->IsSelected(0));
+        QCOMPARE(rig.view->mouseMode(), int(cutter::kMouseSelect));
+        QVERIFY(rig.prompter.shown().empty());
+
+        QVERIFY(rig.editor->runCommand(command::kUndo));
+        QCOMPARE(rig.doc->FrameCount(), 0);
+        QVERIFY(!rig.editor->isCommandEnabled(command::kUndo));
+        QVERIFY(rig.editor->runCommand(command::kRedo));
+        QCOMPARE(rig.doc->FrameCount(), 1);
+        COMPARE_RECT(rig.frameRect(0), (Rect{20, 16, 100, 80}));
+    }
+
+    void bandUnderTenScreenPixelsCreatesNothing_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QPoint>("size");
+        QTest::newRow("9 wide at 25 %") << kZoom25 << QPoint(9, 40);
+        QTest::newRow("9 high at 100 %") << kZoom100 << QPoint(40, 9);
+        QTest::newRow("9 wide at 400 %") << kZoom400 << QPoint(9, 40);
+        QTest::newRow("a click") << kZoom100 << QPoint(0, 0);
+    }
+    void bandUnderTenScreenPixelsCreatesNothing()
+    {
+        QFETCH(int, zoom);
+        QFETCH(QPoint, size);
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(zoom);
+        rig.view->setMouseMode(cutter::kMouseCreate);
+        const QPoint from = rig.screenOf(20, 20);
+        rig.drag(from, from + size);
+        QCOMPARE(rig.doc->FrameCount(), 0);
+        QCOMPARE(rig.prompter.shown(), (Texts{cutter::editing_text::kFrameTooSmall}));
+        QCOMPARE(rig.view->mouseMode(), int(cutter::kMouseSelect));
+    }
+
+    void shiftKeepsCreatingAndTheBandStaysOnThePicture()
+    {
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom100);
+        rig.view->setMouseMode(cutter::kMouseCreate);
+        rig.drag(rig.screenOf(10, 10), rig.screenOf(50, 40), Qt::ShiftModifier);
+        QCOMPARE(rig.view->mouseMode(), int(cutter::kMouseCreate));
+        // Dragged far beyond the picture's bottom-right corner: the band stops at its edge.
+        rig.drag(rig.screenOf(300, 200), rig.screenOf(300, 200) + QPoint(180, 180));
+        QCOMPARE(rig.doc->FrameCount(), 2);
+        COMPARE_RECT(rig.frameRect(0), (Rect{10, 10, 50, 40}));
+        COMPARE_RECT(rig.frameRect(1), (Rect{300, 200, 400, 300}));
+        QVERIFY(!rig.doc->IsSelected(0));
+        QVERIFY(rig.doc->IsSelected(1));
+        QCOMPARE(rig.view->mouseMode(), int(cutter::kMouseSelect));
+    }
+
+    void pressOnTheSelectionShowsTheHintOnce()
+    {
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom100);
+        rig.addFrame({20, 20, 80, 80});
+        rig.addFrame({200, 100, 300, 200});
+        rig.doc->SelectAll();
+        QVERIFY(rig.editor->shiftHintPending());
+        QTest::mouseClick(rig.vp(), Qt::LeftButton, {}, rig.screenOf(50, 50));
+        QCOMPARE(rig.prompter.shown(), (Texts{cutter::editing_text::kShiftHint}));
+        QVERIFY(rig.doc->IsSelected(0));
+        QVERIFY(!rig.doc->IsSelected(1));
+        rig.prompter.clearShown();
+        QTest::mouseClick(rig.vp(), Qt::LeftButton, {}, rig.screenOf(50, 50));
+        QVERIFY(rig.prompter.shown().empty());
+        // Without SHIFT nothing moved.
+        COMPARE_RECT(rig.frameRect(0), (Rect{20, 20, 80, 80}));
+        QCOMPARE(rig.doc->SelectedCount(), 1);
+    }
+
+    void rubberBandSelectsFramesWhollyInside()
+    {
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom25);
+        rig.addFrame({20, 20, 80, 80});
+        rig.addFrame({300, 200, 400, 300}); // on the border
+        rig.addFrame({100, 100, 390, 150});
+        // From an empty spot to beyond the bottom-right corner of the picture.
+        rig.drag(rig.screenOf(200, 160), rig.screenOf(400, 300) + QPoint(30, 30));
+        QVERIFY(!rig.doc->IsSelected(0));
+        QVERIFY(rig.doc->IsSelected(1));
+        QVERIFY(!rig.doc->IsSelected(2));
+        // CTRL adds to the selection.
+        rig.drag(rig.screenOf(10, 10), rig.screenOf(90, 90), Qt::ControlModifier);
+        QCOMPARE(rig.doc->SelectedCount(), 2);
+        QVERIFY(rig.doc->IsSelected(0));
+    }
+
+    void shiftDragOfTheGroupTracker_data()
+    {
+        QTest::addColumn<QPoint>("grab");      // picture point grabbed
+        QTest::addColumn<QPoint>("to");        // window pixels moved
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<Rect>("expected");
+        QTest::newRow("corner keeps the aspect") << QPoint(198, 148) << QPoint(42, 7) << false
+                                                 << Rect{100, 100, 214, 157};
+        QTest::newRow("corner with CTRL follows the mouse") << QPoint(198, 148) << QPoint(42, 7) << true
+                                                            << Rect{100, 100, 242, 157};
+        QTest::newRow("inside moves") << QPoint(150, 125) << QPoint(-30, 20) << false << Rect{70, 120, 170, 170};
+        QTest::newRow("edge resizes one side") << QPoint(150, 101) << QPoint(5, -40) << false
+                                               << Rect{100, 60, 200, 150};
+    }
+    void shiftDragOfTheGroupTracker()
+    {
+        QFETCH(QPoint, grab);
+        QFETCH(QPoint, to);
+        QFETCH(bool, ctrl);
+        QFETCH(Rect, expected);
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom100);
+        rig.addFrame({100, 100, 200, 150}, true);
+        const Qt::KeyboardModifiers keys = Qt::ShiftModifier | (ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        const QPoint from = rig.screenOf(grab.x(), grab.y());
+        rig.drag(from, from + to, keys);
+        COMPARE_RECT(rig.frameRect(0), expected);
+        QVERIFY(rig.doc->framesUnsaved());
+        QVERIFY(rig.prompter.shown().empty());
+        QVERIFY(rig.editor->runCommand(command::kUndo));
+        COMPARE_RECT(rig.frameRect(0), (Rect{100, 100, 200, 150}));
+        QVERIFY(rig.editor->runCommand(command::kRedo));
+        COMPARE_RECT(rig.frameRect(0), expected);
+    }
+
+    void shiftPressOnAnUnselectedFrameSelectsAndDragsIt()
+    {
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom100);
+        rig.addFrame({20, 20, 80, 80});
+        rig.addFrame({200, 100, 300, 200}, true);
+        rig.drag(rig.screenOf(50, 50), rig.screenOf(60, 70), Qt::ShiftModifier);
+        COMPARE_RECT(rig.frameRect(0), (Rect{30, 40, 90, 100}));
+        COMPARE_RECT(rig.frameRect(1), (Rect{200, 100, 300, 200}));
+        QVERIFY(rig.prompter.shown().empty());
+    }
+
+    void arrowKeysMoveAndResizeTheSelection_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<Rect>("expected");
+        const int shift = int(Qt::ShiftModifier);
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("400 %: one picture pixel") << kZoom400 << int(Qt::Key_Right) << 0 << Rect{41, 40, 101, 100};
+        QTest::newRow("400 %: five with SHIFT") << kZoom400 << int(Qt::Key_Up) << shift << Rect{40, 35, 100, 95};
+        QTest::newRow("400 %: CTRL widens") << kZoom400 << int(Qt::Key_Right) << ctrl << Rect{40, 40, 101, 100};
+        QTest::newRow("400 %: CTRL shortens") << kZoom400 << int(Qt::Key_Up) << ctrl << Rect{40, 40, 100, 99};
+        QTest::newRow("100 %: one pixel") << kZoom100 << int(Qt::Key_Left) << 0 << Rect{39, 40, 99, 100};
+        QTest::newRow("100 %: ten with SHIFT") << kZoom100 << int(Qt::Key_Down) << shift << Rect{40, 50, 100, 110};
+        QTest::newRow("25 %: one window pixel") << kZoom25 << int(Qt::Key_Right) << 0 << Rect{44, 40, 104, 100};
+        QTest::newRow("25 %: pushed back inside") << kZoom25 << int(Qt::Key_Left) << shift << Rect{0, 40, 60, 100};
+    }
+    void arrowKeysMoveAndResizeTheSelection()
+    {
+        QFETCH(int, zoom);
+        QFETCH(int, key);
+        QFETCH(int, keys);
+        QFETCH(Rect, expected);
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(zoom);
+        rig.addFrame({40, 40, 100, 100}, true);
+        rig.doc->setFramesUnsaved(false);
+        QTest::keyClick(rig.view.get(), Qt::Key(key), Qt::KeyboardModifiers(keys));
+        COMPARE_RECT(rig.frameRect(0), expected);
+        // Keyboard moves take no undo snapshot and leave the unsaved mark alone.
+        QVERIFY(!rig.doc->canUndo());
+        QVERIFY(!rig.doc->framesUnsaved());
+    }
+
+    void dragNearTheEdgeScrollsAndTheFrameEndsUnderTheMouse()
+    {
+        EditRig rig(400, 300);
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom400);
+        rig.view->setMouseMode(cutter::kMouseCreate);
+        const QPoint start = rig.screenOf(10, 10);
+        QTest::mousePress(rig.vp(), Qt::LeftButton, {}, start);
+        const QPoint edge(rig.vp()->width() - 3, 200);
+        QTest::mouseMove(rig.vp(), edge);
+        QCOMPARE(rig.view->scrollPosition(), QPoint(20, 0));
+        // The steps go on while the cursor stays in the margin.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.view->scrollPosition().x() >= 60, 3000);
+        QCOMPARE(rig.view->scrollPosition().x() % 20, 0);
+        QTest::mouseRelease(rig.vp(), Qt::LeftButton, {}, edge);
+        const QPoint scroll = rig.view->scrollPosition();
+        QCOMPARE(rig.doc->FrameCount(), 1);
+        const int right = cutter::zoom::viewToPicture(edge.x() + scroll.x(), 4.0);
+        const int bottom = cutter::zoom::viewToPicture(edge.y() + scroll.y(), 4.0);
+        COMPARE_RECT(rig.frameRect(0), (Rect{10, 10, right, bottom}));
+    }
+
+    void noAutoScrollWhenThePictureIsCentred()
+    {
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom25);
+        rig.view->setMouseMode(cutter::kMouseCreate);
+        QTest::mousePress(rig.vp(), Qt::LeftButton, {}, rig.screenOf(10, 10));
+        QTest::mouseMove(rig.vp(), QPoint(rig.vp()->width() - 2, rig.vp()->height() - 2));
+        QTest::qWait(150);
+        QCOMPARE(rig.view->scrollPosition(), QPoint(0, 0));
+        QTest::mouseRelease(rig.vp(), Qt::LeftButton, {}, QPoint(rig.vp()->width() - 2, rig.vp()->height() - 2));
+        // (10, 10) is 3 window pixels in at 25 %, which is picture pixel 12.
+        COMPARE_RECT(rig.frameRect(0), (Rect{12, 12, 400, 300}));
+    }
+
+    void rightClickThenDeleteDeletesTheFrameUnderTheCursor()
+    {
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom100);
+        rig.addFrame({20, 20, 80, 80});
+        rig.addFrame({200, 100, 300, 200}, true);
+        rig.prompter.answerYesNo(true);
+        bool found = false;
+        chooseFromContextMenu(QStringLiteral("削除(&D)"), &found);
+        QTest::mousePress(rig.vp(), Qt::RightButton, {}, rig.screenOf(50, 50));
+        QTest::mouseRelease(rig.vp(), Qt::RightButton, {}, rig.screenOf(50, 50));
+        QVERIFY(found);
+        QCOMPARE(rig.prompter.shown(), (Texts{cutter::editing_text::kDeleteQuestion}));
+        QVERIFY(!rig.doc->IsFrame(0));
+        QVERIFY(rig.doc->IsFrame(1));
+        // Undo brings the frame back as the right click left it: selected alone.
+        QVERIFY(rig.editor->runCommand(command::kUndo));
+        QVERIFY(rig.doc->IsSelected(0));
+        QVERIFY(!rig.doc->IsSelected(1));
+        QVERIFY(rig.editor->runCommand(command::kRedo));
+        QVERIFY(!rig.doc->IsFrame(0));
+    }
+
+    void rightClickInsideTheSelectionKeepsIt()
+    {
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom100);
+        rig.addFrame({20, 20, 80, 80});
+        rig.addFrame({100, 20, 160, 80});
+        rig.doc->SelectAll();
+        bool found = false;
+        chooseFromContextMenu(QStringLiteral("コピー"), &found);
+        QTest::mouseClick(rig.vp(), Qt::RightButton, {}, rig.screenOf(50, 50));
+        QVERIFY(found);
+        QCOMPARE(rig.doc->SelectedCount(), 2);
+        QCOMPARE(rig.doc->clipboardCount(), 2);
+    }
+
+    void commandsAreEnabledByTheSelection()
+    {
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        QVERIFY(rig.editor->isCommandEnabled(command::kFrameCreateMode));
+        QVERIFY(!rig.editor->isCommandEnabled(command::kEditDelete));
+        QVERIFY(!rig.editor->isCommandEnabled(command::kEditSelectAll));
+        QVERIFY(!rig.editor->runCommand(command::kEditDelete));
+        for (int i = 0; i < 3; ++i)
+            rig.addFrame({10 + 40 * i, 10, 40 + 40 * i, 50});
+        QVERIFY(rig.editor->runCommand(command::kEditSelectAll));
+        QVERIFY(rig.editor->isCommandEnabled(command::kAlignLeft));
+        QVERIFY(rig.editor->isCommandEnabled(command::kSpaceAcross));
+        QVERIFY(rig.editor->runCommand(command::kAlignTop));
+        QVERIFY(rig.editor->isCommandChecked(command::kFrameSelectMode));
+        QVERIFY(rig.editor->runCommand(command::kFrameCreateMode));
+        QVERIFY(rig.editor->isCommandChecked(command::kFrameCreateMode));
+        // Every frame selected already: no key frame, nothing to align to.
+        QVERIFY(rig.editor->runCommand(command::kEditSelectAll));
+        QVERIFY(!rig.editor->isCommandEnabled(command::kAlignLeft));
+        QVERIFY(rig.editor->isCommandEnabled(command::kSpaceAcross));
+        QVERIFY(!rig.editor->isCommandEnabled(command::kEditPaste));
+    }
+
+    void unappliedPropertiesAreAskedAboutFirst()
+    {
+        EditRig rig;
+        FakeDialogs dialogs;
+        rig.editor->setDialogHost(&dialogs);
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom100);
+        rig.addFrame({20, 20, 80, 80});
+        dialogs.unapplied = true;
+        rig.prompter.answerYesNo(true).answerYesNo(false);
+        QTest::mouseClick(rig.vp(), Qt::LeftButton, {}, rig.screenOf(50, 50));
+        QCOMPARE(dialogs.applied, 1);
+        QVERIFY(!rig.doc->IsSelected(0)); // the click ended with the question
+        dialogs.unapplied = true;
+        QTest::mouseClick(rig.vp(), Qt::LeftButton, {}, rig.screenOf(50, 50));
+        QCOMPARE(dialogs.discarded, 1);
+        QCOMPARE(rig.prompter.shown(), (Texts{cutter::editing_text::kUnappliedProperties,
+                                              cutter::editing_text::kUnappliedProperties}));
+    }
+
+    void ctrlClickInCreateModeAsksForNumbers()
+    {
+        EditRig rig;
+        FakeDialogs dialogs;
+        rig.editor->setDialogHost(&dialogs);
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom100);
+        rig.view->setMouseMode(cutter::kMouseCreate);
+        dialogs.numbers = Rect{30, 40, 130, 90};
+        QTest::mouseClick(rig.vp(), Qt::LeftButton, Qt::ControlModifier, rig.screenOf(395, 25));
+        QCOMPARE(dialogs.presets.size(), size_t(1));
+        QCOMPARE(dialogs.presets[0], (cutter::Point{390, 25})); // limited to size - 10
+        QCOMPARE(rig.doc->FrameCount(), 1);
+        COMPARE_RECT(rig.frameRect(0), (Rect{30, 40, 130, 90}));
+        QCOMPARE(rig.view->mouseMode(), int(cutter::kMouseSelect));
+
+        rig.view->setMouseMode(cutter::kMouseCreate);
+        dialogs.numbers = Rect{350, 40, 450, 90};
+        QTest::mouseClick(rig.vp(), Qt::LeftButton, Qt::ControlModifier, rig.screenOf(50, 50));
+        QCOMPARE(rig.doc->FrameCount(), 1);
+        QCOMPARE(rig.prompter.shown(), (Texts{cutter::editing_text::kNumbersOutsidePicture}));
+    }
+};
+
+TRIMORA_QTEST_SUITE(FrameEditingTest)
+#include "frame_editing_test.moc"
