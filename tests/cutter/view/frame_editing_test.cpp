@@ -210,6 +210,51 @@ private slots:
         QCOMPARE(rig.doc->SelectedCount(), 1);
     }
 
+    void theBandShowsWhileDraggingAndEscapeDropsIt()
+    {
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom100);
+        rig.view->setMouseMode(cutter::kMouseCreate);
+        const QPoint from = rig.screenOf(20, 20);
+        QTest::mousePress(rig.vp(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(rig.vp(), from + QPoint(60, 40));
+        QVERIFY(rig.editor->isTracking());
+        // The outline is inverted over the grey picture, the inside is left alone.
+        const QImage during = rig.screen();
+        QCOMPARE(during.pixel(from), QRgb(0xFF7F7F7Fu));
+        QCOMPARE(during.pixel(from + QPoint(30, 20)), QRgb(0xFF808080u));
+        QTest::keyClick(rig.view.get(), Qt::Key_Escape);
+        QVERIFY(!rig.editor->isTracking());
+        QTest::mouseRelease(rig.vp(), Qt::LeftButton, {}, from + QPoint(60, 40));
+        QCOMPARE(rig.doc->FrameCount(), 0);
+        QCOMPARE(rig.screen().pixel(from), QRgb(0xFF808080u));
+    }
+
+    void cursorsFollowTheModeAndTheGroupTracker()
+    {
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom100);
+        rig.addFrame({100, 100, 200, 150}, true);
+        struct Case {
+            QPoint at;
+            Qt::CursorShape shape;
+        };
+        const Case cases[] = {
+            {rig.screenOf(101, 101), Qt::SizeFDiagCursor}, {rig.screenOf(198, 101), Qt::SizeBDiagCursor},
+            {rig.screenOf(150, 101), Qt::SizeVerCursor},   {rig.screenOf(101, 125), Qt::SizeHorCursor},
+            {rig.screenOf(150, 125), Qt::SizeAllCursor},   {rig.screenOf(20, 20), Qt::ArrowCursor},
+        };
+        for (const Case& c : cases) {
+            QTest::mouseMove(rig.vp(), c.at);
+            QCOMPARE(rig.vp()->cursor().shape(), c.shape);
+        }
+        rig.view->setMouseMode(cutter::kMouseCreate);
+        QTest::mouseMove(rig.vp(), rig.screenOf(150, 125));
+        QCOMPARE(rig.vp()->cursor().shape(), Qt::CrossCursor);
+    }
+
     void rubberBandSelectsFramesWhollyInside()
     {
         EditRig rig;
