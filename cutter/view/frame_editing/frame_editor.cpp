@@ -109,8 +109,13 @@ void FrameEditor::mousePress(QMouseEvent* event)
 {
     if (!m_doc.hasPicture() || m_view.zoomFactor() <= 0.0)
         return;
-    if (m_gesture != Gesture::None)
-        return;
+    // Another button during a drag drops the drag and does nothing else; a left press
+    // while tracking means the drag lost its release to a grab elsewhere.
+    if (m_gesture != Gesture::None) {
+        cancelGesture();
+        if (event->button() != Qt::LeftButton)
+            return;
+    }
     if (event->button() == Qt::LeftButton)
         leftPress(event);
     else if (event->button() == Qt::RightButton)
@@ -369,8 +374,6 @@ void FrameEditor::numericFrameAt(QPoint viewportPoint, bool shift)
 
 void FrameEditor::rightPress(QMouseEvent* event)
 {
-    if (m_gesture != Gesture::None)
-        return;
     const QPoint at = event->position().toPoint();
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     // Undo after a right click returns to this moment.

@@ -229,6 +229,14 @@ private slots:
         QTest::mouseRelease(rig.vp(), Qt::LeftButton, {}, from + QPoint(60, 40));
         QCOMPARE(rig.doc->FrameCount(), 0);
         QCOMPARE(rig.screen().pixel(from), QRgb(0xFF808080u));
+        // The right button drops a drag too, without a context menu.
+        QTest::mousePress(rig.vp(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(rig.vp(), from + QPoint(60, 40));
+        QTest::mousePress(rig.vp(), Qt::RightButton, {}, from + QPoint(60, 40));
+        QVERIFY(!rig.editor->isTracking());
+        QTest::mouseRelease(rig.vp(), Qt::RightButton, {}, from + QPoint(60, 40));
+        QTest::mouseRelease(rig.vp(), Qt::LeftButton, {}, from + QPoint(60, 40));
+        QCOMPARE(rig.doc->FrameCount(), 0);
     }
 
     void cursorsFollowTheModeAndTheGroupTracker()
