@@ -318,6 +318,25 @@ private slots:
         COMPARE_RECT(rig.frameRect(0), expected);
     }
 
+    void resizingTheGroupScalesEverySelectedFrame()
+    {
+        EditRig rig;
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom400);
+        rig.view->setScrollPosition({0, 0});
+        rig.addFrame({10, 10, 20, 20}, true);
+        rig.addFrame({20, 20, 30, 30}, true);
+        rig.addFrame({60, 60, 70, 70});
+        // The group's bottom-right handle, dragged with CTRL to twice the group's size.
+        rig.drag(rig.screenOf(30, 30) - QPoint(2, 2), rig.screenOf(50, 50) - QPoint(2, 2),
+                 Qt::ShiftModifier | Qt::ControlModifier);
+        COMPARE_RECT(rig.frameRect(0), (Rect{10, 10, 30, 30}));
+        COMPARE_RECT(rig.frameRect(1), (Rect{30, 30, 50, 50}));
+        COMPARE_RECT(rig.frameRect(2), (Rect{60, 60, 70, 70}));
+        QVERIFY(rig.editor->runCommand(command::kUndo));
+        COMPARE_RECT(rig.frameRect(1), (Rect{20, 20, 30, 30}));
+    }
+
     void shiftPressOnAnUnselectedFrameSelectsAndDragsIt()
     {
         EditRig rig;
