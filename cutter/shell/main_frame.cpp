@@ -162,6 +162,18 @@ void CMainFrame::resetScrollSizes(int width, int height)
     m_view->resetScrollSizes(width, height);
 }
 
+void CMainFrame::pictureConverted()
+{
+    m_view->pictureConverted();
+    m_router.refresh();
+}
+
+void CMainFrame::pictureTrimmed()
+{
+    m_view->pictureTrimmed();
+    m_router.refresh();
+}
+
 void CMainFrame::storeFrameInfoRequested()
 {
     m_router.execute(cmd::kStoreFrameInfo);

@@ -58,6 +58,8 @@ public:
     void pathNameChanged(std::string_view pathName, std::string_view title) override;
     void statusSizeChanged(std::string_view text) override;
     void resetScrollSizes(int width, int height) override;
+    void pictureConverted() override;
+    void pictureTrimmed() override;
     void storeFrameInfoRequested() override;
     std::string chooseSavePath() override;
 

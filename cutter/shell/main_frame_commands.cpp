@@ -2,7 +2,10 @@
 // Handlers only call the document, the view and the dialogs that own the work.
 #include "cutter/shell/main_frame.h"
 
+#include "cutter/convert/source_commands.h"
 #include "cutter/dialogs/browser_link.h"
+#include "cutter/dialogs/mk_wk_mesh_dlg.h"
+#include "cutter/dialogs/source_picture_commands.h"
 #include "cutter/document/frame_info_commands.h"
 #include "cutter/shell/about_dlg.h"
 #include "cutter/shell/clipboard_glue.h"
@@ -29,10 +32,7 @@ constexpr std::string_view kMiruneRootDefault = "/";
 constexpr int kNotYetAvailable[] = {
     cmd::kBatch,            // batch processing
     cmd::kFilePrintSetup,   // printer set-up: the view keeps its printer to itself
-    cmd::kConvertSource,    // conversion of the source picture
-    cmd::kTrimSource,       // trimming of the source picture
     cmd::kFrameProperties,  // the property dialog
-    cmd::kFrameMesh,        // the mesh dialog
     cmd::kConversionTool,   // the conversion tool
 };
 
@@ -115,6 +115,11 @@ void CMainFrame::registerEditCommands()
     for (int id : {cmd::kSpaceAcross, cmd::kSpaceDown})
         m_router.add(id, [this, id] { m_doc.SaveUndo(); m_doc.SpaceSelected(id); redrawFrames(); }, spaceable);
 
+    // The document tells the view about the changed picture itself.
+    m_router.add(cmd::kConvertSource, [this] { runSourceConversion(this, m_doc, m_profile); },
+                 [&doc] { return CanConvertSource(doc); });
+    m_router.add(cmd::kTrimSource, [this] { runSourceTrimming(m_doc); }, [&doc] { return CanTrimSource(doc); });
+
     auto loaded = [&doc] { return doc.pictureLoaded(); };
     m_router.add(cmd::kSelectMode, [this] { m_view->setMouseMode(kMouseSelect); }, loaded,
                  [this] { return m_view->mouseMode() == kMouseSelect; });
@@ -171,6 +176,11 @@ void CMainFrame::registerToolCommands()
         readFrameInfoCommand(m_doc, m_frameInfoDialogs);
         redrawFrames();
     }, [&doc] { return canReadFrameInfo(doc); });
+
+    m_router.add(cmd::kFrameMesh, [this] {
+        if (runFrameMeshCommand(m_doc, m_profile, m_prompter, this))
+            redrawFrames();
+    }, [&doc] { return doc.pictureLoaded(); });
 
     m_router.add(cmd::kAbout, [this] { CAboutDlg(this).exec(); });
     m_router.add(cmd::kHelpShortcut, [this] {

@@ -1,0 +1,416 @@
+// The main window driven through its menus, keys, tool bars and events, offscreen, with
+// the real document and view behind it.
+
+#include "cutter/document/trimora_doc.h"
+#include "cutter/cutout/document_picture_writer.h"
+#include "cutter/shell/accelerators.h"
+#include "cutter/shell/command_ids.h"
+#include "cutter/shell/main_frame.h"
+#include "cutter/shell/menu_layout.h"
+#include "cutter/shell/status_bar.h"
+#include "cutter/view/trimora_view.h"
+#include "shell_common/utf8_text.h"
+#include "support/in_memory_profile.h"
+#include "support/modal_answer.h"
+#include "support/qt_test_suites.h"
+#include "support/scripted_prompter.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+
+#include <memory>
+#include <set>
+
+using namespace cutter;
+
+namespace {
+
+// Document and window as the program puts them together, with a scripted prompter and
+// a profile in memory.
+struct Window {
+    testpic::InMemoryProfile profile;
+    testpic::ScriptedPrompter prompter;
+    DocumentPictureWriter writer;
+    CTrimoraDoc doc{prompter, profile, writer};
+    std::unique_ptr<CMainFrame> frame;
+
+    Window()
+    {
+        frame = std::make_unique<CMainFrame>(doc, profile, prompter, nullptr);
+        frame->activateFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        frame->activateWindow();
+        QApplication::setActiveWindow(frame.get());
+    }
+    ~Window()
+    {
+        frame.reset();
+    }
+    CommandRouter& router() { return frame->router(); }
+    CTrimoraView& view() { return frame->view(); }
+
+    // Three frames side by side, all selected, the last the key frame.
+    void makeFrames()
+    {
+        doc.ClearFrames();
+        for (int i = 0; i < 3; ++i) {
+            const int index = doc.NewFrame();
+            doc.GetFrame(index).rect = Rect{10 + 60 * i, 10 + 7 * i, 50 + 60 * i, 40 + 9 * i};
+        }
+        doc.SelectAll();
+        doc.setFramesUnsaved(false);
+        doc.ClearUndo();
+        router().refresh();
+    }
+};
+
+QString writePicture(const QTemporaryDir& dir, const QString& name, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), 90));
+    const QString path = dir.filePath(name);
+    image.save(path);
+    return path;
+}
+
+// Every action of the menu bar that carries a command id, with the menu's text.
+std::map<int, QAction*> menuActions(QMenuBar* bar)
+{
+    std::map<int, QAction*> out;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                walk(a->menu());
+            else if (a->data().isValid())
+                out[a->data().toInt()] = a;
+        }
+    };
+    for (QAction* top : bar->actions())
+        if (top->menu())
+            walk(top->menu());
+    return out;
+}
+
+// Closes whatever modal window a command opens, so that every command can be run.
+void dismissModals()
+{
+    testpic::onNextModal([](QWidget* w) {
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else
+            w->close();
+    });
+}
+
+} // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_small;
+    QString m_large;
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_small = writePicture(m_dir, "small.png", QSize(64, 48));
+        m_large = writePicture(m_dir, "large.bmp", QSize(1600, 1200));
+    }
+    void cleanup() { TRIMORA_VERIFY_HELPERS(); }
+
+    void menusHoldTheLayoutTextsAndPrompts()
+    {
+        Window w;
+        const auto actions = menuActions(w.frame->menuBar());
+        for (int id : menuCommandIds()) {
+            QVERIFY2(actions.count(id), qPrintable(QString::number(id)));
+            QCOMPARE(actions.at(id)->text(), shell::toQString(menuText(id)));
+            QVERIFY(!actions.at(id)->statusTip().isEmpty());
+            // Keys come from the accelerator table, never from the menu text.
+            QVERIFY(actions.at(id)->shortcut().isEmpty());
+        }
+        QStringList titles;
+        for (QAction* top : w.frame->menuBar()->actions())
+            titles << top->text();
+        QCOMPARE(titles, QStringList({"ファイル(&F)", "編集(&E)", "表示(&V)", "レイアウト(&L)", "ツール(&T)", "ヘルプ(&H)"}));
+        QCOMPARE(w.router().action(cmd::kMirune)->statusTip(), QString("Miruneウィンドウを開きます。"));
+        QCOMPARE(w.frame->windowTitle(), QString("無題 - Trimorex"));
+    }
+
+    void everyCommandRunsExactlyWhenItsRuleAllows()
+    {
+        Window w;
+        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_small)));
+        std::set<int> ids;
+        for (int id : menuCommandIds())
+            ids.insert(id);
+        for (const Accelerator& a : acceleratorTable())
+            ids.insert(a.id);
+        // Opening a picture would give up the frames; it runs last.
+        ids.erase(cmd::kFileOpen);
+        for (int id : ids) {
+            w.makeFrames();
+            const bool enabled = w.router().isEnabled(id);
+            QCOMPARE(w.router().action(id)->isEnabled(), enabled);
+            QSignalSpy ran(&w.router(), &CommandRouter::executed);
+            if (id == cmd::kDelete)
+                w.prompter.answerYesNo(false);
+            if (id == cmd::kFrameColour || id == cmd::kBackgroundColour)
+                w.prompter.answerColour(std::nullopt);
+            const std::set<int> opensWindow = {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kCutOut,
+                                               cmd::kStoreFrameInfo, cmd::kReadFrameInfo, cmd::kAbout,
+                                               cmd::kHelpShortcut, cmd::kHelpMacro, cmd::kConvertSource,
+                                               cmd::kFrameMesh};
+            if (enabled && opensWindow.count(id))
+                dismissModals();
+            w.router().action(id)->trigger();
+            QCOMPARE(ran.count(), enabled ? 1 : 0);
+            w.prompter.clearShown();
+        }
+    }
+
+    void keysFollowTheAcceleratorTable()
+    {
+        Window w;
+        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_small)));
+        for (const Accelerator& a : acceleratorTable()) {
+            if (a.id == cmd::kFileOpen || a.id == cmd::kFilePrint || a.id == cmd::kCutOut ||
+                a.id == cmd::kConvertSource)
+                continue;  // these open windows; their keys are checked below
+            w.makeFrames();
+            const bool enabled = w.router().isEnabled(a.id);
+            QSignalSpy ran(&w.router(), &CommandRouter::executed);
+            if (a.id == cmd::kDelete)
+                w.prompter.answerYesNo(false);
+            QTest::keyClick(w.frame.get(), a.key.key(), a.key.keyboardModifiers());
+            QVERIFY2(ran.count() == (enabled ? 1 : 0), qPrintable(QKeySequence(a.key).toString()));
+            if (enabled)
+                QCOMPARE(ran.at(0).at(0).toInt(), a.id);
+            w.prompter.clearShown();
+        }
+        // Ctrl+B aligns bottoms (the menu shows Ctrl+D there); Ctrl+D spaces downwards.
+        w.makeFrames();
+        QTest::keyClick(w.frame.get(), Qt::Key_B, Qt::ControlModifier);
+        const int key = w.doc.KeyIndex();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(w.doc.GetFrame(i).rect.bottom, w.doc.GetFrame(key).rect.bottom);
+        // Ctrl+N opens the cut-out dialog.
+        bool cutOutShown = false;
+        testpic::onNextModal([&](QWidget* dialog) {
+            cutOutShown = true;
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        QTest::keyClick(w.frame.get(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(cutOutShown);
+    }
+
+    void commandsReachTheViewAndTheDocument()
+    {
+        Window w;
+        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_large)));
+        QCOMPARE(w.view().zoomIndex(), 0);  // larger than the window: fit
+        QCOMPARE(w.frame->windowTitle(), QString("large.bmp - Trimorex"));
+        QCOMPARE(w.frame->trimoraStatusBar().paneText(2), QString("  元画像ｻｲｽﾞ 1600 X 1200"));
+
+        w.router().action(cmd::kZoomCommands[7])->trigger();
+        QCOMPARE(w.view().zoomIndex(), 7);
+        QVERIFY(w.router().action(cmd::kZoomCommands[7])->isChecked());
+        QComboBox* box = w.frame->toolBars().main->zoomBox();
+        QCOMPARE(box->currentText(), QString("200%"));
+        QTest::keyClick(w.frame.get(), Qt::Key_F1);
+        QCOMPARE(w.view().zoomIndex(), 0);
+        QCOMPARE(box->currentText(), QString("画面に合わせる"));
+
+        w.router().action(cmd::kModeAreaXor)->trigger();
+        QCOMPARE(w.view().displayMode(), int(kDisplayAreaInvert));
+        QVERIFY(w.router().action(cmd::kModeAreaXor)->isChecked());
+
+        w.makeFrames();
+        const Rect before = w.doc.GetFrame(0).rect;
+        w.router().action(cmd::kAlignLeft)->trigger();
+        QCOMPARE(w.doc.GetFrame(0).rect.left, w.doc.GetFrame(w.doc.KeyIndex()).rect.left);
+        QVERIFY(w.router().isEnabled(cmd::kUndo));
+        QTest::keyClick(w.frame.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.doc.GetFrame(0).rect.left, before.left);
+
+        w.router().action(cmd::kViewAlignBar)->trigger();
+        QVERIFY(w.frame->toolBars().align->isHidden());
+        QVERIFY(!w.router().action(cmd::kViewAlignBar)->isChecked());
+
+        w.router().action(cmd::kFileClose)->trigger();
+        QVERIFY(!w.doc.hasPicture());
+        QCOMPARE(w.frame->windowTitle(), QString("無題 - Trimorex"));
+        QVERIFY(!w.router().isEnabled(cmd::kZoomWhole));
+    }
+
+    void featuresStillMissingAreDisabled()
+    {
+        Window w;
+        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_small)));
+        w.makeFrames();
+        for (int id : {cmd::kBatch, cmd::kFilePrintSetup, cmd::kFrameProperties, cmd::kConversionTool,
+                       cmd::kCreateMode, cmd::kMirune}) {
+            QVERIFY2(!w.router().isEnabled(id), qPrintable(QString::number(id)));
+            QVERIFY(!w.router().action(id)->isEnabled());
+        }
+    }
+
+    void toolBarsHoldTheirButtonsAndControls()
+    {
+        Window w;
+        const ToolBars& bars = w.frame->toolBars();
+        QCOMPARE(bars.main->windowTitle(), QString("標準"));
+        QCOMPARE(bars.align->windowTitle(), QString("配置"));
+        QCOMPARE(bars.size->windowTitle(), QString("スペース・サイズ"));
+        for (QToolBar* bar : {static_cast<QToolBar*>(bars.main), bars.align, bars.size}) {
+            QCOMPARE(w.frame->toolBarArea(bar), Qt::TopToolBarArea);
+            QVERIFY(bar->isMovable() && bar->isFloatable());
+        }
+        auto idsOf = [](QToolBar* bar) {
+            std::vector<int> ids;
+            for (QAction* a : bar->actions())
+                if (a->data().isValid())
+                    ids.push_back(a->data().toInt());
+            return ids;
+        };
+        QCOMPARE(idsOf(bars.align), std::vector<int>({32786, 32788, 32789, 32790, 32791, 32792}));
+        QCOMPARE(idsOf(bars.size), std::vector<int>({32793, 32794, 32797, 32798, 32799}));
+        QCOMPARE(idsOf(bars.main), std::vector<int>({57601, 57635, 57634, 57637, 57607, 57609, 32853, 32855, 32854,
+                                                     32781, 32782, 32802, 32783, 32834, 32784, 32780, 32805, 57664}));
+
+        QComboBox* box = bars.main->zoomBox();
+        QCOMPARE(box->count(), 22);
+        QCOMPARE(box->itemText(0), QString("画面に合わせる"));
+        QCOMPARE(box->itemText(7), QString("200%"));
+        QCOMPARE(box->itemText(21), QString("1600%"));
+        QVERIFY(!box->isEnabled());  // no picture yet
+        QCOMPARE(bars.main->cutOutButton()->text(), QString("画像切り出し(O)"));
+
+        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_large)));
+        QTRY_VERIFY(box->isEnabled());
+        box->setCurrentIndex(4);
+        emit box->activated(4);
+        QCOMPARE(w.view().zoomIndex(), 4);
+    }
+
+    void statusBarHasSevenPanes()
+    {
+        Window w;
+        CTrimoraStatusBar& bar = w.frame->trimoraStatusBar();
+        QCOMPARE(bar.paneText(0), QString("レディ"));
+        QCOMPARE(bar.pane(1)->width(), 200);
+        QCOMPARE(bar.pane(2)->width(), 160);
+        QCOMPARE(bar.paneText(3), QString("カナ"));
+        QCOMPARE(bar.paneText(6), QString("SCRL"));
+    }
+
+    void resizeRefitsTheZoomAfterATimer()
+    {
+        Window w;
+        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_large)));
+        const double before = w.view().zoomFactor();
+        w.frame->resize(w.frame->width() + 300, w.frame->height() + 200);
+        QTest::qWait(50);
+        QCOMPARE(w.view().zoomFactor(), before);  // not before the timer fires
+        QTRY_VERIFY(w.view().zoomFactor() > before);
+    }
+
+    void clipboardRoundTrip()
+    {
+        Window w;
+        QVERIFY(!w.router().isEnabled(cmd::kCopyToClipboard));
+        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_small)));
+        w.router().action(cmd::kCopyToClipboard)->trigger();
+        const QImage copied = qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
+        QCOMPARE(copied.size(), QSize(64, 48));
+        QCOMPARE(copied.pixel(63, 0), qRgb(251, 0, 90));
+
+        // Another picture placed on the clipboard by someone else opens as "無題.bmp".
+        QImage other(30, 20, QImage::Format_RGB32);
+        other.fill(qRgb(10, 200, 30));
+        QGuiApplication::clipboard()->setImage(other);
+        QTRY_VERIFY(w.router().isEnabled(cmd::kOpenFromClipboard));
+        w.router().action(cmd::kOpenFromClipboard)->trigger();
+        QCOMPARE(w.frame->windowTitle(), QString("無題.bmp - Trimorex"));
+        QCOMPARE(w.view().zoomIndex(), 6);  // small: 100 %
+        Rect size;
+        QVERIFY(w.doc.PictureRect(size));
+        QCOMPARE(size.right, 30);
+        QCOMPARE(size.bottom, 20);
+    }
+
+    void droppedFileOpensAndJoinsRecentFiles()
+    {
+        Window w;
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(m_dir.filePath("nothing.txt")), QUrl::fromLocalFile(m_small)});
+        // A drag enters first, as the desktop delivers it.
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.frame.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.frame.get(), &drop);
+        QCOMPARE(w.frame->windowTitle(), QString("small.png - Trimorex"));
+        QCOMPARE(w.frame->recentFiles().paths().front(), shell::toUtf8String(m_small));
+        QCOMPARE(w.router().action(cmd::kRecentFileFirst)->text(), "&1 " + m_small);
+        delete data;
+
+        w.router().action(cmd::kFileClose)->trigger();
+        w.router().action(cmd::kRecentFileFirst)->trigger();
+        QCOMPARE(w.frame->windowTitle(), QString("small.png - Trimorex"));
+        w.frame->writeSettings();
+        QCOMPARE(w.profile.stringAt("Recent File List", "File1"), shell::toUtf8String(m_small));
+    }
+
+    void placementSavedAndRestored()
+    {
+        testpic::InMemoryProfile profile;
+        {
+            Window w;
+            QCOMPARE(w.frame->geometry(), QRect(10, 10, 690, 490));  // first start
+            w.frame->setGeometry(40, 50, 800, 600);
+            w.frame->showMaximized();
+            w.frame->showMinimized();
+            QVERIFY(w.frame->windowState() & Qt::WindowMinimized);
+            w.frame->savePlacement();
+            QCOMPARE(w.profile.intAt("Window size", "icon"), 1);
+            QCOMPARE(w.profile.intAt("Window size", "max"), 1);
+            QCOMPARE(w.profile.stringAt("Window size", "Rect"), "0040 0050 0840 0650");
+            profile = w.profile;
+        }
+        testpic::ScriptedPrompter prompter;
+        DocumentPictureWriter writer;
+        CTrimoraDoc doc(prompter, profile, writer);
+        CMainFrame frame(doc, profile, prompter, nullptr);
+        frame.activateFrame();
+        QCOMPARE(frame.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized),
+                 Qt::WindowMinimized | Qt::WindowMaximized);
+        QCOMPARE(frame.normalGeometry(), QRect(40, 50, 800, 600));
+        frame.showNormal();
+        frame.savePlacement();
+        QCOMPARE(profile.intAt("Window size", "icon"), 0);
+        QCOMPARE(profile.intAt("Window size", "max"), 0);
+    }
+};
+
+TRIMORA_QTEST_SUITE(MainFrameTest)
+#include "main_frame_test.moc"
