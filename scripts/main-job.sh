@@ -1,8 +1,14 @@
 #!/bin/sh
-# The main job: runs the core demo from a build folder on the given picture (or a sample).
+# The main job: starts the cutter's window from a build folder on the given picture, or
+# on the sample picture of the repository. Without a display it runs on a virtual one.
 # Usage: scripts/main-job.sh BUILD_DIR [PICTURE]
 set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 shift
-out=${TRIMORA_DEMO_OUT:-"$build/demo-output"}
-exec "$build/demo/picture-demo" "${1:-}" "$out"
+picture=${1:-"$top/samples/harbour.jpg"}
+program="$build/cutter/shell/trimora"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a "$program" "$picture"
+fi
+exec "$program" "$picture"
