@@ -9,7 +9,7 @@ build="$top/build/bench"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIMORA_BENCH=ON \
   -DTRIMORA_TESTS=OFF -DTRIMORA_FUZZ=OFF -DTRIMORA_GUI=ON >/dev/null
 cmake --build "$build"
-areas=${*:-"imaging psd cutout view"}
+areas=${*:-"imaging psd cutout view shell"}
 for area in $areas; do
   echo "== $area"
   case $area in
