@@ -18,9 +18,10 @@ mkdir -m 700 "$work/runtime"
 export HOME="$work" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
 export MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1 VIPS_CONCURRENCY=1
 
-# An 8000 x 6000 photograph-like JPEG: a smooth gradient with texture, quality 90.
-convert -size 8000x6000 gradient:'#3a5fa0-#f0c080' \( -size 8000x6000 plasma:fractal -blur 0x2 \) \
-  -compose overlay -composite -quality 90 "$work/big.jpg"
+# An 8000 x 6000 photograph-like JPEG: the repository's sample enlarged, with grain so
+# that it compresses like a photograph, quality 90.
+convert "$top/samples/harbour.jpg" -resize 8000x6000! -attenuate 0.4 +noise Gaussian \
+  -quality 90 "$work/big.jpg"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ms_of() { # seconds of one command as measured by /usr/bin/time, with peak MB
@@ -29,7 +30,7 @@ ms_of() { # seconds of one command as measured by /usr/bin/time, with peak MB
 
 : >"$work/ours"
 for i in 1 2 3 4 5; do
-  "$bench" "$(date +%s%N)" "$work/big.jpg" >>"$work/ours"
+  "$bench" "$(date +%s%N)" "$work/big.jpg" >>"$work/ours" 2>/dev/null
 done
 ours_s=$(cut -d' ' -f1 "$work/ours" | median)
 ours_mb=$(cut -d' ' -f2 "$work/ours" | median)
