@@ -1,6 +1,7 @@
 // Frame info files from outside: the byte decoder on its own, then the whole read into a
 // document (with the limit questions answered both ways and frames already present),
 // the removal of frames beyond the picture, and storing the result again.
+#include "core/defaults_profile.h"
 #include "cutter/document/frame_info_commands.h"
 #include "cutter/document/frame_info_file.h"
 #include "cutter/document/frame_info_layout.h"
@@ -27,17 +28,6 @@ public:
     std::string chooseFolder(std::string_view, std::string_view) override { return {}; }
 };
 
-// Every key reads as its default.
-class DefaultsProfile : public core::Profile {
-public:
-    int readInt(std::string_view, std::string_view, int fallback) const override { return fallback; }
-    std::string readString(std::string_view, std::string_view, std::string_view fallback) const override
-    {
-        return std::string(fallback);
-    }
-    void writeInt(std::string_view, std::string_view, int) override {}
-    void writeString(std::string_view, std::string_view, std::string_view) override {}
-};
 
 class NoPictureWriter : public PictureWriter {
 public:
@@ -47,7 +37,7 @@ public:
 
 struct Bench {
     AnsweringPrompter prompter;
-    DefaultsProfile profile;
+    core::DefaultsProfile profile;
     NoPictureWriter writer;
     CTrimoraDoc doc{prompter, profile, writer};
     std::filesystem::path folder;

@@ -2,6 +2,7 @@
 // change with the paint that follows it, and a scroll repaint at the highest zoom; prints
 // milliseconds and the peak resident memory beside the picture's own size.
 // Usage: view_bench [width height]   (default 8000 x 6000, 24-bit)
+#include "core/defaults_profile.h"
 #include "core/dib.h"
 #include "cutter/document/trimora_doc.h"
 #include "cutter/view/trimora_view.h"
@@ -38,16 +39,6 @@ public:
     std::string chooseFolder(std::string_view, std::string_view) override { return {}; }
 };
 
-class MemoryProfile : public core::Profile {
-public:
-    int readInt(std::string_view, std::string_view, int fallback) const override { return fallback; }
-    std::string readString(std::string_view, std::string_view, std::string_view fallback) const override
-    {
-        return std::string(fallback);
-    }
-    void writeInt(std::string_view, std::string_view, int) override {}
-    void writeString(std::string_view, std::string_view, std::string_view) override {}
-};
 
 double peakMb()
 {
@@ -127,7 +118,7 @@ int main(int argc, char** argv)
     const double pictureMb = (54.0 + double(core::dibStride(width, 24)) * height) / (1024 * 1024);
 
     SilentPrompter prompter;
-    MemoryProfile profile;
+    core::DefaultsProfile profile;
     NoWriter writer;
     cutter::CTrimoraDoc doc(prompter, profile, writer);
     cutter::CTrimoraView view(doc, prompter, profile);
