@@ -4,7 +4,9 @@
 #include "cutter/shell/accelerators.h"
 #include "cutter/shell/artwork.h"
 #include "cutter/shell/command_ids.h"
+#include "cutter/shell/frame_dialog_link.h"
 #include "cutter/shell/status_bar.h"
+#include "cutter/view/frame_editing/frame_editor.h"
 #include "cutter/view/trimora_view.h"
 #include "shell_common/utf8_text.h"
 
@@ -56,6 +58,8 @@ CMainFrame::CMainFrame(CTrimoraDoc& doc, core::Profile& profile, core::Prompter&
     m_view->setObjectName(QStringLiteral("trimoraView"));
     setCentralWidget(m_view);
     m_doc.setObserver(this);
+    m_dialogs = std::make_unique<FrameDialogLink>(doc, *m_view, prompter, this);
+    m_editor = std::make_unique<FrameEditor>(*m_view, prompter, m_dialogs.get());
 
     registerFileCommands();
     registerEditCommands();
@@ -77,6 +81,12 @@ CMainFrame::CMainFrame(CTrimoraDoc& doc, core::Profile& profile, core::Prompter&
     connect(m_view, &CTrimoraView::zoomChanged, this, &CMainFrame::ShowZoom);
     connect(m_view, &CTrimoraView::statusTextChanged, m_status, &CTrimoraStatusBar::setPaneText);
     connect(m_view, &CTrimoraView::commandStatesChanged, &m_router, &CommandRouter::refresh);
+    connect(m_editor.get(), &FrameEditor::commandStatesChanged, &m_router, &CommandRouter::refresh);
+    // Pane 1 shows the selection: wherever it is brought up to date, so is the dialog.
+    connect(m_view, &CTrimoraView::statusTextChanged, this, [this](int pane, const QString&) {
+        if (pane == 1)
+            m_dialogs->selectionChanged();
+    });
     connect(&m_router, &CommandRouter::executed, &m_router, &CommandRouter::refresh);
     ShowZoom(m_view->zoomBoxIndex(), m_view->zoomText());
 
@@ -102,6 +112,9 @@ CMainFrame::CMainFrame(CTrimoraDoc& doc, core::Profile& profile, core::Prompter&
 CMainFrame::~CMainFrame()
 {
     m_doc.setObserver(nullptr);
+    // Before the view goes: the editor leaves it and the dialog stops calling back.
+    m_editor.reset();
+    m_dialogs.reset();
 }
 
 bool CMainFrame::openDocumentFile(const std::string& path)
@@ -111,7 +124,7 @@ bool CMainFrame::openDocumentFile(const std::string& path)
     if (!m_doc.OnOpenDocument(path)) {
         // The old picture may already be gone; the window must not show it any more.
         if (!m_doc.hasPicture())
-            m_view->ResetDisplay();
+            resetDisplay();
         m_router.refresh();
         return false;
     }
@@ -194,6 +207,13 @@ void CMainFrame::redrawFrames()
 {
     m_view->viewport()->update();
     m_view->UpdateSelectionStatus();
+}
+
+void CMainFrame::resetDisplay()
+{
+    // Nothing is left for the property dialog to edit.
+    m_dialogs->closePropertyDialog();
+    m_view->ResetDisplay();
 }
 
 void CMainFrame::refitAfterResize()

@@ -16,6 +16,7 @@
 
 #include <QTimer>
 
+#include <memory>
 #include <string>
 
 class QMenu;
@@ -24,6 +25,8 @@ namespace cutter {
 
 class BrowserLink;
 class CTrimoraStatusBar;
+class FrameDialogLink;
+class FrameEditor;
 class CTrimoraView;
 
 class CMainFrame : public CPersistentFrame, public DocumentObserver {
@@ -38,6 +41,8 @@ public:
     CTrimoraView& view() { return *m_view; }
     CTrimoraDoc& document() { return m_doc; }
     CommandRouter& router() { return m_router; }
+    FrameEditor& frameEditor() { return *m_editor; }
+    FrameDialogLink& frameDialogs() { return *m_dialogs; }
     const ToolBars& toolBars() const { return m_bars; }
     CTrimoraStatusBar& trimoraStatusBar() { return *m_status; }
     RecentFiles& recentFiles() { return m_recent; }
@@ -80,6 +85,7 @@ private:
     void updateTitle(std::string_view title);
     void refitAfterResize();
     void redrawFrames();
+    void resetDisplay();
     void savePicture(const std::string& path);
     void openRecentFile(int index);
     void runCutOut();
@@ -93,6 +99,9 @@ private:
     FrameInfoDialogs m_frameInfoDialogs;
     RecentFiles m_recent;
     CTrimoraView* m_view = nullptr;
+    // Both live as long as the view; the editor asks the dialogs, so it goes first.
+    std::unique_ptr<FrameDialogLink> m_dialogs;
+    std::unique_ptr<FrameEditor> m_editor;
     CTrimoraStatusBar* m_status = nullptr;
     ToolBars m_bars;
     QMenu* m_fileMenu = nullptr;

@@ -13,15 +13,16 @@
 #include "cutter/shell/help_text.h"
 #include "cutter/shell/local_help_dlg.h"
 #include "cutter/shell/status_bar.h"
+#include "cutter/view/frame_editing/frame_editor.h"
 #include "cutter/view/trimora_view.h"
 #include "shell_common/utf8_text.h"
 
 #include <QFileInfo>
+#include <QPageSetupDialog>
 
 namespace cutter {
 namespace {
 
-constexpr std::string_view kDeleteQuestion = "選択されている枠を削除します。よろしいですか？";
 constexpr std::string_view kMiruneSection = "Settings";
 constexpr std::string_view kMiruneRootKey = "MIRUNEROOT";
 // The browser's first folder: the root of the file system.
@@ -31,9 +32,16 @@ constexpr std::string_view kMiruneRootDefault = "/";
 // texts, keys and prompts, and disabled.
 constexpr int kNotYetAvailable[] = {
     cmd::kBatch,            // batch processing
-    cmd::kFilePrintSetup,   // printer set-up: the view keeps its printer to itself
-    cmd::kFrameProperties,  // the property dialog
     cmd::kConversionTool,   // the conversion tool
+};
+
+// The commands the frame editor carries out, with its own enable and check rules.
+constexpr int kEditorCommands[] = {
+    cmd::kSelectMode, cmd::kCreateMode, cmd::kDelete, cmd::kSelectAll, cmd::kFrameProperties,
+    cmd::kCopy, cmd::kCut, cmd::kPaste, cmd::kUndo, cmd::kRedo,
+    cmd::kAlignLeft, cmd::kAlignHorizontalCentre, cmd::kAlignRight, cmd::kAlignTop,
+    cmd::kAlignVerticalCentre, cmd::kAlignBottom, cmd::kSpaceAcross, cmd::kSpaceDown,
+    cmd::kSameWidth, cmd::kSameHeight, cmd::kSameSize,
 };
 
 } // namespace
@@ -60,13 +68,17 @@ void CMainFrame::registerFileCommands()
     m_router.add(cmd::kCopyToClipboard, [this] { putDibBlockOnClipboard(m_doc.CopyToClipboard()); }, loaded);
     m_router.add(cmd::kFileClose, [this] {
         if (m_doc.ClosePicture())
-            m_view->ResetDisplay();
+            resetDisplay();
     }, loaded);
     m_router.add(cmd::kFileSave, [this] {
         savePicture(m_doc.picturePath().empty() ? chooseSavePath() : m_doc.picturePath());
     }, present);
     m_router.add(cmd::kFileSaveAs, [this] { savePicture(chooseSavePath()); }, present);
     m_router.add(cmd::kFilePrint, [this] { m_view->OnFilePrint(); }, [this] { return m_view->canPrint(); });
+    m_router.add(cmd::kFilePrintSetup, [this] {
+        QPageSetupDialog dialog(&m_view->printer(), this);
+        dialog.exec();
+    }, [this] { return m_view->canPrint(); });
     m_router.add(cmd::kFilePrintPreview, [this] { m_view->OnFilePrintPreview(); },
                  [this] { return m_view->canPrint(); });
     for (int i = 0; i < kRecentFileCount; ++i)
@@ -81,51 +93,20 @@ void CMainFrame::registerFileCommands()
 void CMainFrame::registerEditCommands()
 {
     CTrimoraDoc& doc = m_doc;
-    auto selected = [&doc] { return doc.SelectedCount() > 0; };
-    auto arrangeable = [&doc] { return doc.SelectedCount() >= 2 && doc.KeyIndex() >= 0; };
-    auto spaceable = [&doc] { return doc.SelectedCount() >= 3; };
-
-    m_router.add(cmd::kUndo, [this] { m_doc.SwapUndo(); redrawFrames(); }, [&doc] { return doc.canUndo(); });
-    m_router.add(cmd::kRedo, [this] { m_doc.SwapUndo(); redrawFrames(); }, [&doc] { return doc.canRedo(); });
-    m_router.add(cmd::kCopy, [this] { m_doc.CopyFrames(); }, selected);
-    m_router.add(cmd::kCut, [this] { m_doc.CutFrames(); redrawFrames(); }, selected);
-    m_router.add(cmd::kPaste, [this] {
-        const QPoint scroll = m_view->scrollPosition();
-        m_doc.PasteFrames(m_view->ViewToPicture(Point{scroll.x(), scroll.y()}));
-        redrawFrames();
-    }, [&doc] { return doc.clipboardCount() > 0; });
-    m_router.add(cmd::kDelete, [this] {
-        if (!m_prompter.askYesNo(kDeleteQuestion))
-            return;
-        m_doc.SaveUndo();
-        m_doc.DeleteSelected();
-        redrawFrames();
-    }, selected);
-    m_router.add(cmd::kSelectAll, [this] {
-        m_doc.SaveUndo();
-        m_doc.SelectAll();
-        redrawFrames();
-    }, [&doc] { return doc.FrameCount() > 0; });
-
-    for (int id : {cmd::kAlignLeft, cmd::kAlignHorizontalCentre, cmd::kAlignRight, cmd::kAlignTop,
-                   cmd::kAlignVerticalCentre, cmd::kAlignBottom})
-        m_router.add(id, [this, id] { m_doc.SaveUndo(); m_doc.AlignSelected(id); redrawFrames(); }, arrangeable);
-    for (int id : {cmd::kSameWidth, cmd::kSameHeight, cmd::kSameSize})
-        m_router.add(id, [this, id] { m_doc.SaveUndo(); m_doc.SameSizeSelected(id); redrawFrames(); }, arrangeable);
-    for (int id : {cmd::kSpaceAcross, cmd::kSpaceDown})
-        m_router.add(id, [this, id] { m_doc.SaveUndo(); m_doc.SpaceSelected(id); redrawFrames(); }, spaceable);
+    // Frame editing belongs to the frame editor: the window only routes its commands.
+    FrameEditor* editor = m_editor.get();
+    for (int id : kEditorCommands) {
+        const bool checkable = id == cmd::kSelectMode || id == cmd::kCreateMode || id == cmd::kFrameProperties;
+        m_router.add(id, [editor, id] { editor->runCommand(id); }, [editor, id] { return editor->isCommandEnabled(id); },
+                     checkable ? CommandRouter::Rule([editor, id] { return editor->isCommandChecked(id); })
+                               : CommandRouter::Rule());
+    }
 
     // The document tells the view about the changed picture itself.
     m_router.add(cmd::kConvertSource, [this] { runSourceConversion(this, m_doc, m_profile); },
                  [&doc] { return CanConvertSource(doc); });
     m_router.add(cmd::kTrimSource, [this] { runSourceTrimming(m_doc); }, [&doc] { return CanTrimSource(doc); });
 
-    auto loaded = [&doc] { return doc.pictureLoaded(); };
-    m_router.add(cmd::kSelectMode, [this] { m_view->setMouseMode(kMouseSelect); }, loaded,
-                 [this] { return m_view->mouseMode() == kMouseSelect; });
-    // Creating frames with the mouse needs the frame editor, which this build lacks.
-    m_router.add(cmd::kCreateMode, [this] { m_view->setMouseMode(kMouseCreate); }, [] { return false; },
-                 [this] { return m_view->mouseMode() == kMouseCreate; });
     m_router.add(cmd::kCutOut, [this] { runCutOut(); },
                  [&doc] { return doc.pictureLoaded() && doc.FrameCount() > 0; });
 }

@@ -12,6 +12,7 @@
 #include "shell_common/utf8_text.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QScrollBar>
 
 #include <algorithm>

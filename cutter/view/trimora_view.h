@@ -143,6 +143,8 @@ public:
     void UpdateSelectionStatus();
     // Draws the print page (title, fitted picture, frames) on the printer.
     void printPage(QPrinter& printer);
+    // The printer that printing uses: page set-up changes it for the prints that follow.
+    QPrinter& printer();
 
     // ---- DocumentObserver ----
     void releaseDisplay() override { ReleaseDisplay(); }
@@ -252,6 +254,7 @@ private:
     core::Profile& m_profile;
     ViewSettings m_settings;
     std::unique_ptr<DisplayPicture> m_display;
+    std::unique_ptr<QPrinter> m_printer;
     FrameMouseHandler* m_frameHandler = nullptr;
 
     QString m_zoomText;

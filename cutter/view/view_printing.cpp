@@ -102,15 +102,21 @@ void CTrimoraView::printPage(QPrinter& printer)
     painter.end();
 }
 
+QPrinter& CTrimoraView::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
 void CTrimoraView::OnFilePrint()
 {
     if (!canPrint())
         return;
     viewport()->repaint();
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
+    QPrintDialog dialog(&printer(), this);
     if (dialog.exec() == QDialog::Accepted)
-        printPage(printer);
+        printPage(printer());
 }
 
 void CTrimoraView::OnFilePrintPreview()
@@ -118,7 +124,7 @@ void CTrimoraView::OnFilePrintPreview()
     if (!canPrint())
         return;
     viewport()->repaint();
-    QPrintPreviewDialog preview(this);
+    QPrintPreviewDialog preview(&printer(), this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { printPage(*printer); });
     preview.exec();
 }

@@ -5,6 +5,7 @@
 #include "cutter/cutout/document_picture_writer.h"
 #include "cutter/shell/accelerators.h"
 #include "cutter/shell/command_ids.h"
+#include "cutter/shell/frame_dialog_link.h"
 #include "cutter/shell/main_frame.h"
 #include "cutter/shell/menu_layout.h"
 #include "cutter/shell/status_bar.h"
@@ -22,6 +23,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -29,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -176,7 +180,8 @@ private slots:
                 w.prompter.answerYesNo(false);
             if (id == cmd::kFrameColour || id == cmd::kBackgroundColour)
                 w.prompter.answerColour(std::nullopt);
-            const std::set<int> opensWindow = {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kCutOut,
+            const std::set<int> opensWindow = {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kFilePrintSetup,
+                                               cmd::kCutOut,
                                                cmd::kStoreFrameInfo, cmd::kReadFrameInfo, cmd::kAbout,
                                                cmd::kHelpShortcut, cmd::kHelpMacro, cmd::kConvertSource,
                                                cmd::kFrameMesh};
@@ -267,11 +272,91 @@ private slots:
         Window w;
         QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_small)));
         w.makeFrames();
-        for (int id : {cmd::kBatch, cmd::kFilePrintSetup, cmd::kFrameProperties, cmd::kConversionTool,
-                       cmd::kCreateMode, cmd::kMirune}) {
+        for (int id : {cmd::kBatch, cmd::kConversionTool, cmd::kMirune}) {
             QVERIFY2(!w.router().isEnabled(id), qPrintable(QString::number(id)));
             QVERIFY(!w.router().action(id)->isEnabled());
         }
+        QVERIFY(w.router().isEnabled(cmd::kFilePrintSetup));
+    }
+
+    void framesDrawnEditedAndUndoneThroughTheWindow()
+    {
+        Window w;
+        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(writePicture(m_dir, "medium.png", QSize(300, 200)))));
+        CTrimoraView& view = w.view();
+        QWidget* vp = view.viewport();
+        auto screenOf = [&view](int x, int y) {
+            const Point v = view.PictureToView({x, y});
+            return QPoint(v.x, v.y) + view.centringOffset() - view.scrollPosition();
+        };
+
+        // Create mode from the "レイアウト" menu, then a frame drawn with the mouse.
+        const auto actions = menuActions(w.frame->menuBar());
+        QVERIFY(actions.at(cmd::kCreateMode)->isEnabled());
+        actions.at(cmd::kCreateMode)->trigger();
+        QCOMPARE(view.mouseMode(), int(kMouseCreate));
+        QVERIFY(w.router().action(cmd::kCreateMode)->isChecked());
+        const QPoint from = screenOf(30, 20);
+        const QPoint to = screenOf(130, 100);
+        QTest::mousePress(vp, Qt::LeftButton, {}, from);
+        QTest::mouseMove(vp, (from + to) / 2);
+        QTest::mouseMove(vp, to);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+        QCOMPARE(w.doc.FrameCount(), 1);
+        QCOMPARE(w.doc.GetFrame(0).rect, (Rect{30, 20, 130, 100}));
+        QVERIFY(w.router().action(cmd::kDelete)->isEnabled());  // the editor asked for a refresh
+
+        // The property dialog through its command: the magnification applied to the frame.
+        w.router().action(cmd::kFrameProperties)->trigger();
+        CWkPropDlg* dialog = w.frame->frameDialogs().propertyDialog();
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        QCOMPARE(dialog->mode(), int(kPropertySingle));
+        QVERIFY(w.router().action(cmd::kFrameProperties)->isChecked());
+        auto* magnification = dialog->findChild<QLineEdit*>("magnificationEdit");
+        QVERIFY(magnification != nullptr);
+        magnification->selectAll();
+        QTest::keyClicks(magnification, "250");
+        QVERIFY(dialog->isModified());
+        QTest::mouseClick(dialog->findChild<QPushButton*>("applyButton"), Qt::LeftButton);
+        QCOMPARE(w.doc.GetFrame(0).magnification, 250);
+        QCOMPARE(w.doc.GetFrame(0).rect, (Rect{30, 20, 130, 100}));
+        QVERIFY(!dialog->isModified());
+
+        // Right click on the frame, "削除" from the context menu.
+        bool found = false;
+        QTimer::singleShot(50, [&found] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(QString::fromUtf8("削除"))) {
+                    found = true;
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+        });
+        w.prompter.answerYesNo(true);
+        QTest::mouseClick(vp, Qt::RightButton, {}, screenOf(80, 60));
+        QVERIFY(found);
+        QCOMPARE(w.doc.FrameCount(), 0);
+        // Nothing selected: the open dialog now shows the defaults of new frames.
+        QCOMPARE(dialog->mode(), int(kPropertyDefault));
+
+        // Ctrl+Z brings the frame back with its new magnification.
+        QTest::keyClick(w.frame.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.doc.FrameCount(), 1);
+        QCOMPARE(w.doc.GetFrame(0).magnification, 250);
+
+        // The command closes the dialog again; closing the picture closes a dialog left open.
+        w.router().action(cmd::kFrameProperties)->trigger();
+        QVERIFY(w.frame->frameDialogs().propertyDialog() == nullptr);
+        w.router().action(cmd::kFrameProperties)->trigger();
+        QVERIFY(w.frame->frameDialogs().propertyDialog() != nullptr);
+        w.router().action(cmd::kFileClose)->trigger();
+        QVERIFY(!w.doc.hasPicture());
+        QVERIFY(w.frame->frameDialogs().propertyDialog() == nullptr);
     }
 
     void toolBarsHoldTheirButtonsAndControls()

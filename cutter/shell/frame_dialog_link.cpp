@@ -1,0 +1,109 @@
+// The property dialog's life beside the view, and applying its record.
+#include "cutter/shell/frame_dialog_link.h"
+
+#include "cutter/dialogs/wk_prop_dlg.h"
+#include "cutter/dialogs/wk_set_dlg.h"
+#include "cutter/view/trimora_view.h"
+
+#include <vector>
+
+namespace cutter {
+namespace {
+
+// Frame outlines are drawn a little outside their rectangles.
+constexpr int kOutlineMargin = 2;
+
+} // namespace
+
+FrameDialogLink::FrameDialogLink(CTrimoraDoc& doc, CTrimoraView& view, core::Prompter& prompter, QWidget* parent)
+    : m_doc(doc), m_view(view), m_prompter(prompter), m_parent(parent)
+{
+}
+
+FrameDialogLink::~FrameDialogLink()
+{
+    if (m_dialog) {
+        m_dialog->detachTarget();
+        delete m_dialog.data();
+    }
+}
+
+void FrameDialogLink::selectionChanged()
+{
+    // While the dialog applies, its own record is the one on show.
+    if (m_dialog && !m_applying)
+        m_dialog->RefreshFromSelection(m_doc);
+}
+
+void FrameDialogLink::closePropertyDialog()
+{
+    if (m_dialog)
+        m_dialog->close();
+}
+
+bool FrameDialogLink::propertyDialogHasUnappliedChanges() const
+{
+    return m_dialog && m_dialog->isModified();
+}
+
+void FrameDialogLink::applyPropertyDialog()
+{
+    if (m_dialog)
+        m_dialog->Apply();
+}
+
+void FrameDialogLink::discardPropertyDialogChanges()
+{
+    if (m_dialog)
+        m_dialog->DiscardChanges();
+}
+
+bool FrameDialogLink::propertyDialogOpen() const
+{
+    return !m_dialog.isNull();
+}
+
+void FrameDialogLink::togglePropertyDialog()
+{
+    if (m_dialog) {
+        m_dialog->close();
+        return;
+    }
+    m_dialog = new CWkPropDlg(this, m_prompter, m_parent);
+    m_dialog->RefreshFromSelection(m_doc);
+    m_dialog->show();
+}
+
+std::optional<Rect> FrameDialogLink::askFrameNumbers(Point preset)
+{
+    CWkSetDlg dialog(preset, m_prompter, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.resultRect();
+}
+
+int FrameDialogLink::applyFrameProperties(const WkFrame& record, int mode, int changedBits)
+{
+    std::vector<Rect> areas;
+    m_applying = true;
+    const int answer = ApplyFrameProperties(m_doc, record, mode, changedBits, &areas);
+    // Picture rectangles to viewport rectangles, as the frames are painted.
+    const QPoint shift = m_view.centringOffset() - m_view.scrollPosition();
+    for (const Rect& area : areas) {
+        const Point topLeft = m_view.PictureToView({area.left, area.top});
+        const Point bottomRight = m_view.PictureToView({area.right, area.bottom});
+        const QRect onScreen(QPoint(topLeft.x, topLeft.y) + shift, QPoint(bottomRight.x, bottomRight.y) + shift);
+        m_view.viewport()->update(onScreen.normalized().adjusted(-kOutlineMargin, -kOutlineMargin,
+                                                                  kOutlineMargin, kOutlineMargin));
+    }
+    m_view.UpdateSelectionStatus();
+    m_applying = false;
+    return answer;
+}
+
+void FrameDialogLink::propertyDialogClosed()
+{
+    m_dialog = nullptr;
+}
+
+} // namespace cutter

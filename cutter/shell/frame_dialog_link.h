@@ -1,0 +1,59 @@
+#pragma once
+// FrameDialogLink: the main window's side of the frame dialogs. It answers the frame
+// editor's questions about the modeless property dialog and opens the numeric frame
+// dialog, and it is the property dialog's target: applying its record to the document
+// and redrawing what changed in the view.
+
+#include "core/prompter.h"
+#include "cutter/document/frame_properties.h"
+#include "cutter/dialogs/wk_prop_dlg.h"
+#include "cutter/document/trimora_doc.h"
+#include "cutter/view/frame_editing/frame_dialog_host.h"
+
+#include <QPointer>
+
+class QWidget;
+
+namespace cutter {
+
+class CTrimoraView;
+
+class FrameDialogLink : public FrameDialogHost, public FramePropertyTarget {
+public:
+    // parent: the window the dialogs belong to.
+    FrameDialogLink(CTrimoraDoc& doc, CTrimoraView& view, core::Prompter& prompter, QWidget* parent);
+    // The dialog may outlive this link for a moment (it deletes itself later): it is told
+    // to stop calling back first.
+    ~FrameDialogLink() override;
+    FrameDialogLink(const FrameDialogLink&) = delete;
+    FrameDialogLink& operator=(const FrameDialogLink&) = delete;
+
+    // The open property dialog, or null.
+    CWkPropDlg* propertyDialog() const { return m_dialog; }
+    // The selection changed: an open dialog shows it.
+    void selectionChanged();
+    // The picture went away: the dialog has nothing left to edit.
+    void closePropertyDialog();
+
+    // ---- FrameDialogHost ----
+    bool propertyDialogHasUnappliedChanges() const override;
+    void applyPropertyDialog() override;
+    void discardPropertyDialogChanges() override;
+    bool propertyDialogOpen() const override;
+    void togglePropertyDialog() override;
+    std::optional<Rect> askFrameNumbers(Point preset) override;
+
+    // ---- FramePropertyTarget ----
+    int applyFrameProperties(const WkFrame& record, int mode, int changedBits) override;
+    void propertyDialogClosed() override;
+
+private:
+    CTrimoraDoc& m_doc;
+    CTrimoraView& m_view;
+    core::Prompter& m_prompter;
+    QWidget* m_parent;
+    QPointer<CWkPropDlg> m_dialog;
+    bool m_applying = false;
+};
+
+} // namespace cutter
