@@ -1,6 +1,6 @@
 #include "core/dib.h"
 #include "core/orvik32.h"
-#include "codec_files.h"
+#include "support/file_bytes.h"
 #include "support/picture_builders.h"
 #include "support/temp_dir.h"
 
@@ -31,8 +31,6 @@ Picture loadGif(const std::string& path, int* result = nullptr)
     return r >= 0 ? pic : Picture();
 }
 
-using codectest::readFile;
-using codectest::writeFile;
 
 int colourMapSize(const std::string& path)
 {
@@ -64,7 +62,7 @@ TEST(GifCodec, PalettePicturesRoundTripExactly)
         const std::string path = dir.file("rt.gif");
         orvik::CGifLoad codec;
         ASSERT_EQ(codec.GifSave(path.c_str(), c.picture), 0);
-        EXPECT_EQ(readFile(path).at(4), '9'); // GIF89a
+        EXPECT_EQ(testpic::readFileBytes(path).at(4), '9'); // GIF89a
         EXPECT_EQ(colourMapSize(path), c.mapSize);
         const Picture back = loadGif(path);
         ASSERT_TRUE(back);
@@ -186,7 +184,7 @@ TEST(GifCodec, DamagedAndHostileFilesFailCleanly)
     ASSERT_EQ(codec.GifSave(dir.file("good.gif").c_str(),
                             testpic::make(64, 64, 8, testpic::greyPalette(), [](int x, int y) { return uint32_t(x * y) % 256; })),
               0);
-    const std::vector<uint8_t> good = readFile(dir.file("good.gif"));
+    const std::vector<uint8_t> good = testpic::readFileBytes(dir.file("good.gif"));
     ASSERT_GT(good.size(), 1200u);
 
     // A 65535 x 65535 frame at (65535, 65535): past what one record can hold.
@@ -211,7 +209,7 @@ TEST(GifCodec, DamagedAndHostileFilesFailCleanly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("bad.gif");
-        writeFile(path, c.bytes);
+        testpic::writeFileBytes(path, c.bytes);
         int result = 0;
         EXPECT_FALSE(loadGif(path, &result));
         EXPECT_LT(result, 0);

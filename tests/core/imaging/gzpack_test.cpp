@@ -1,5 +1,5 @@
 #include "core/orvik32.h"
-#include "codec_files.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,6 @@
 
 namespace {
 
-using codectest::readFile;
-using codectest::writeFile;
 
 std::vector<uint8_t> someBytes(size_t n)
 {
@@ -52,7 +50,7 @@ TEST(Gzpack, FilesAreGzipReadableByZlibWithTheNameInTheHeader)
         SCOPED_TRACE("name \"" + name + "\"");
         const std::string path = dir.file("n.gz");
         ASSERT_EQ(gz.GzSave(name.c_str(), data.size(), data.data(), path.c_str()), 0);
-        const std::vector<uint8_t> file = readFile(path);
+        const std::vector<uint8_t> file = testpic::readFileBytes(path);
         ASSERT_GT(file.size(), 18u);
         EXPECT_EQ(file[0], 0x1F);
         EXPECT_EQ(file[1], 0x8B);
@@ -76,7 +74,7 @@ TEST(Gzpack, DamagedFilesFailInInfoAndLoad)
     orvik::CGzpack gz;
     const std::vector<uint8_t> data = someBytes(20000);
     ASSERT_EQ(gz.GzSave("x", data.size(), data.data(), dir.file("good.gz").c_str()), 0);
-    const std::vector<uint8_t> good = readFile(dir.file("good.gz"));
+    const std::vector<uint8_t> good = testpic::readFileBytes(dir.file("good.gz"));
 
     struct Case { std::string name; std::vector<uint8_t> bytes; };
     std::vector<Case> cases = {
@@ -102,7 +100,7 @@ TEST(Gzpack, DamagedFilesFailInInfoAndLoad)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("bad.gz");
-        writeFile(path, c.bytes);
+        testpic::writeFileBytes(path, c.bytes);
         EXPECT_LT(gz.GzInfo(path.c_str()), 0);
         std::vector<uint8_t> buffer(data.size() + 100);
         EXPECT_LT(gz.GzLoad(path.c_str(), buffer), 0);

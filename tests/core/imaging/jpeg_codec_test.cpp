@@ -1,6 +1,6 @@
 #include "core/dib.h"
 #include "core/orvik32.h"
-#include "codec_files.h"
+#include "support/file_bytes.h"
 #include "support/picture_builders.h"
 #include "support/temp_dir.h"
 
@@ -33,8 +33,6 @@ Picture loadJpeg(const std::string& path, int* result = nullptr)
     return r >= 0 ? pic : Picture();
 }
 
-using codectest::readFile;
-using codectest::writeFile;
 
 // Peak signal-to-noise ratio of the colours, in dB.
 double psnr(const Picture& expected, const Picture& actual)
@@ -249,7 +247,7 @@ std::vector<uint8_t> progressiveJpeg(const std::string& path, const Picture& pic
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     std::fclose(f);
-    return readFile(path);
+    return testpic::readFileBytes(path);
 }
 
 TEST(JpegCodec, DamagedAndHostileFilesFailCleanly)
@@ -257,7 +255,7 @@ TEST(JpegCodec, DamagedAndHostileFilesFailCleanly)
     testpic::TempDir dir;
     orvik::CJpgLoad codec;
     ASSERT_EQ(codec.JpgSave(dir.file("good.jpg").c_str(), testpic::photoLike(64, 64)), 0);
-    const std::vector<uint8_t> baseline = readFile(dir.file("good.jpg"));
+    const std::vector<uint8_t> baseline = testpic::readFileBytes(dir.file("good.jpg"));
     const std::vector<uint8_t> progressive = progressiveJpeg(dir.file("p.jpg"), testpic::photoLike(64, 64));
     ASSERT_GT(baseline.size(), 1000u);
 
@@ -278,7 +276,7 @@ TEST(JpegCodec, DamagedAndHostileFilesFailCleanly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("bad.jpg");
-        writeFile(path, c.bytes);
+        testpic::writeFileBytes(path, c.bytes);
         int result = 0;
         EXPECT_FALSE(loadJpeg(path, &result));
         EXPECT_LT(result, 0);

@@ -1,6 +1,6 @@
 #include "core/dib.h"
 #include "core/orvik32.h"
-#include "codec_files.h"
+#include "support/file_bytes.h"
 #include "support/picture_builders.h"
 #include "support/temp_dir.h"
 
@@ -49,8 +49,6 @@ int depthOf(const Picture& pic)
     return l ? l->bitCount : 0;
 }
 
-using codectest::readFile;
-using codectest::writeFile;
 
 const std::vector<uint32_t> kSixteen = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
                                         0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
@@ -379,7 +377,7 @@ TEST(TiffCodec, DamagedAndHostileFilesFailCleanly)
     orvik::CTiffLoad codec;
     codec.TifCompressCtrl(1);
     ASSERT_EQ(codec.TifSave(dir.file("good.tif").c_str(), testpic::photoLike(40, 30)), 0);
-    const std::vector<uint8_t> good = readFile(dir.file("good.tif"));
+    const std::vector<uint8_t> good = testpic::readFileBytes(dir.file("good.tif"));
     ASSERT_GT(good.size(), 200u);
 
     struct Case { std::string name; std::vector<uint8_t> bytes; };
@@ -403,7 +401,7 @@ TEST(TiffCodec, DamagedAndHostileFilesFailCleanly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("bad.tif");
-        writeFile(path, c.bytes);
+        testpic::writeFileBytes(path, c.bytes);
         int result = 0;
         const Picture pic = loadTiff(path, &result);
         EXPECT_LT(result, 0);

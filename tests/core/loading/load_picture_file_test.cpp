@@ -2,6 +2,7 @@
 #include "core/loading/type_detection.h"
 #include "core/orvik32.h"
 #include "core/loading/loader_fixture.h"
+#include "support/file_bytes.h"
 #include "support/picture_builders.h"
 #include "support/temp_dir.h"
 
@@ -34,7 +35,7 @@ TEST(TypeDetection, MarksDecideTheTypeNotTheName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         const std::string path = dir.file("x.bin");
-        loadtest::writeBytes(path, c.bytes);
+        testpic::writeFileBytes(path, c.bytes);
         std::string type = "unchanged";
         EXPECT_EQ(core::DetectType(path.c_str(), type, {.attempts = 1}), 1);
         EXPECT_EQ(type, c.type);
@@ -70,7 +71,7 @@ TEST(LoadPictureFile, UnknownContentIsRefused)
 {
     testpic::TempDir dir;
     const std::string path = dir.file("picture.bmz");
-    loadtest::writeBytes(path, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
+    testpic::writeFileBytes(path, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
     Loader loader;
     EXPECT_FALSE(loader.ctrl.LoadPictureFile(path.c_str(), 0));
     EXPECT_EQ(loader.messages, Messages{"扱えないファイルです"});
@@ -188,7 +189,7 @@ TEST(LoadPictureFile, DamagedBmpFilesAreRefusedNeverReadBeyond)
     // Headers cut short: refused without a message.
     Picture pic = testpic::make(4, 4, 24);
     std::vector<uint8_t> cut(pic.data(), pic.data() + 30);
-    loadtest::writeBytes(dir.file("cut.bmp"), cut);
+    testpic::writeFileBytes(dir.file("cut.bmp"), cut);
     Loader loader;
     EXPECT_FALSE(loader.ctrl.LoadPictureFile(dir.file("cut.bmp").c_str(), 0));
     EXPECT_EQ(loader.messages, Messages{});
@@ -214,13 +215,13 @@ TEST(LoadPictureFile, CorruptFilesOfEachTypeGiveTheirMessages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " " + c.message);
-        std::vector<uint8_t> bytes = loadtest::readBytes(c.path);
+        std::vector<uint8_t> bytes = testpic::readFileBytes(c.path);
         if (c.keep)
             bytes.resize(c.keep);
         else
             bytes.resize(bytes.size() / 2); // header intact, scan data cut
         const std::string damaged = dir.file("damaged-" + std::filesystem::path(c.path).filename().string());
-        loadtest::writeBytes(damaged, bytes);
+        testpic::writeFileBytes(damaged, bytes);
         Loader loader;
         EXPECT_FALSE(loader.ctrl.LoadPictureFile(damaged.c_str(), 0));
         ASSERT_FALSE(loader.messages.empty());

@@ -23,7 +23,5 @@ struct Loader {
 
 // Writes a record as a BMP file (the record's bytes as they stand).
 void writeRecord(const std::string& path, const core::Picture& pic);
-void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
-std::vector<uint8_t> readBytes(const std::string& path);
 
 } // namespace loadtest

@@ -155,7 +155,7 @@ TEST(PngOpen, ReadsEveryColourTypeAsBlueGreenRedWithAlphaWhereThereIsSome)
         const std::string path = dir.file("case.png");
         const auto bytes = pngtest::encode(c.image);
         ASSERT_FALSE(bytes.empty());
-        pngtest::writeFile(path, bytes);
+        testpic::writeFileBytes(path, bytes);
 
         Messages messages;
         CPngLoad loader(messages.reporter());
@@ -208,8 +208,8 @@ TEST(PngOpen, SkipsAMacBinaryHeader)
     const char name[] = "picture.png";
     std::copy(name, name + sizeof name - 1, withHeader.begin() + 2);
     withHeader.insert(withHeader.end(), png.begin(), png.end());
-    pngtest::writeFile(dir.file("plain.png"), png);
-    pngtest::writeFile(dir.file("mac.png"), withHeader);
+    testpic::writeFileBytes(dir.file("plain.png"), png);
+    testpic::writeFileBytes(dir.file("mac.png"), withHeader);
 
     Messages messages;
     CPngLoad plain(messages.reporter()), mac(messages.reporter());
@@ -235,7 +235,7 @@ TEST(PngOpen, RefusesFilesThatAreNoPngWithTheSignatureMessage)
                           Case{"signature not at 0 or 128", lateSignature}, Case{"empty", {}}}) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("bad.png");
-        pngtest::writeFile(path, c.bytes);
+        testpic::writeFileBytes(path, c.bytes);
         Messages messages;
         CPngLoad loader(messages.reporter());
         EXPECT_EQ(loader.PngOpen(path.c_str()), -1);
@@ -267,8 +267,8 @@ TEST(PngOpen, AFileCutInItsImageDataGivesARecordWithTheMissingRowsZero)
     // Big enough for several image data chunks, so that the first half of the file decodes.
     const auto whole = rgbFile(128, 128);
     const std::string wholePath = dir.file("whole.png"), cutPath = dir.file("cut.png");
-    pngtest::writeFile(wholePath, whole);
-    pngtest::writeFile(cutPath, std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2)));
+    testpic::writeFileBytes(wholePath, whole);
+    testpic::writeFileBytes(cutPath, std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2)));
 
     Messages messages;
     CPngLoad full(messages.reporter()), cut(messages.reporter());
@@ -293,7 +293,7 @@ TEST(PngOpen, AFileCutBeforeItsHeaderEndsIsRefused)
     testpic::TempDir dir;
     const auto whole = rgbFile(4, 4);
     const std::string path = dir.file("cut.png");
-    pngtest::writeFile(path, std::vector<uint8_t>(whole.begin(), whole.begin() + 20));
+    testpic::writeFileBytes(path, std::vector<uint8_t>(whole.begin(), whole.begin() + 20));
     Messages messages;
     CPngLoad loader(messages.reporter());
     EXPECT_EQ(loader.PngOpen(path.c_str()), -1);
@@ -320,13 +320,13 @@ TEST(PngOpen, RefusesRecordsPastTheSizeLimitBeforeAllocating)
 {
     testpic::TempDir dir;
     const std::string path = dir.file("huge.png");
-    pngtest::writeFile(path, hugeHeader(900000, 900000));
+    testpic::writeFileBytes(path, hugeHeader(900000, 900000));
     Messages messages;
     CPngLoad loader(messages.reporter());
     EXPECT_EQ(loader.PngOpen(path.c_str()), -1);
     EXPECT_FALSE(*loader.GetRecord());
 
-    pngtest::writeFile(path, rgbFile(64, 64));
+    testpic::writeFileBytes(path, rgbFile(64, 64));
     loader.setMaxRecordBytes(1000);
     EXPECT_EQ(loader.PngOpen(path.c_str()), -1);
     loader.setMaxRecordBytes(64 * 64 * 3);
@@ -336,7 +336,7 @@ TEST(PngOpen, RefusesRecordsPastTheSizeLimitBeforeAllocating)
 TEST(PngOpen, AFailedOpenDropsTheRecordHeldBefore)
 {
     testpic::TempDir dir;
-    pngtest::writeFile(dir.file("a.png"), rgbFile(3, 3));
+    testpic::writeFileBytes(dir.file("a.png"), rgbFile(3, 3));
     CPngLoad loader([](std::string_view) {});
     ASSERT_GT(loader.PngOpen(dir.file("a.png").c_str()), 0);
     EXPECT_EQ(loader.PngOpen(dir.file("missing.png").c_str()), -1);

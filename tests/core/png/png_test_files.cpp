@@ -3,7 +3,6 @@
 #include <csetjmp>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace pngtest {
 
@@ -72,18 +71,6 @@ std::vector<uint8_t> encode(const PngImage& image)
     if (!encodeInto(&image, rows.data(), &out))
         out.clear();
     return out;
-}
-
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-std::vector<uint8_t> readFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 std::vector<uint8_t> decodeRgba(const std::string& path, int& width, int& height)

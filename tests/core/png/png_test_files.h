@@ -3,6 +3,7 @@
 // type, depth and transparency chunk can be made, and read back with libpng's own
 // simplified reader as an independent oracle for what the writer produced.
 
+#include "support/file_bytes.h"
 #include <png.h>
 
 #include <cstdint>
@@ -29,7 +30,6 @@ struct PngImage {
 size_t rowBytes(const PngImage& image);
 // The encoded file, or empty when libpng refused the image.
 std::vector<uint8_t> encode(const PngImage& image);
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The file decoded by libpng's simplified reader into RGBA, top row first; empty on failure.
 std::vector<uint8_t> decodeRgba(const std::string& path, int& width, int& height);
@@ -37,6 +37,5 @@ std::vector<uint8_t> decodeRgba(const std::string& path, int& width, int& height
 // The colour type byte of the IHDR chunk of a file, or -1.
 int storedColourType(const std::vector<uint8_t>& file);
 bool hasChunk(const std::vector<uint8_t>& file, const char* type);
-std::vector<uint8_t> readFile(const std::string& path);
 
 } // namespace pngtest

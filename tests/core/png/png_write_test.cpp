@@ -27,7 +27,7 @@ TEST(PngSave, WritesA24BitPictureAsRgbThatReadsBackUnchanged)
     CPngLoad writer;
     ASSERT_EQ(writer.PngSave(path.c_str(), pic), 0);
 
-    const auto file = pngtest::readFile(path);
+    const auto file = testpic::readFileBytes(path);
     EXPECT_EQ(pngtest::storedColourType(file), PNG_COLOR_TYPE_RGB);
     EXPECT_FALSE(pngtest::hasChunk(file, "sBIT"));
     int w = 0, h = 0;
@@ -53,7 +53,7 @@ TEST(PngSaveRecord, WritesAnAlphaRecordAsRgbaThatReadsBackUnchanged)
     CPngLoad writer;
     ASSERT_EQ(writer.PngSaveRecord(path.c_str(), record), 0);
 
-    EXPECT_EQ(pngtest::storedColourType(pngtest::readFile(path)), PNG_COLOR_TYPE_RGB_ALPHA);
+    EXPECT_EQ(pngtest::storedColourType(testpic::readFileBytes(path)), PNG_COLOR_TYPE_RGB_ALPHA);
     int w = 0, h = 0;
     const auto rgba = pngtest::decodeRgba(path, w, h);
     ASSERT_EQ(w, 5);
@@ -74,8 +74,8 @@ TEST(PngSaveRecord, WritesSignificantBitsOnlyWhenTheyAreNotAllEight)
     ASSERT_EQ(writer.PngSaveRecord(dir.file("eight.png").c_str(), record), 0);
     record.significantBits() = {5, 6, 5, 8, 8};
     ASSERT_EQ(writer.PngSaveRecord(dir.file("fewer.png").c_str(), record), 0);
-    EXPECT_FALSE(pngtest::hasChunk(pngtest::readFile(dir.file("eight.png")), "sBIT"));
-    EXPECT_TRUE(pngtest::hasChunk(pngtest::readFile(dir.file("fewer.png")), "sBIT"));
+    EXPECT_FALSE(pngtest::hasChunk(testpic::readFileBytes(dir.file("eight.png")), "sBIT"));
+    EXPECT_TRUE(pngtest::hasChunk(testpic::readFileBytes(dir.file("fewer.png")), "sBIT"));
 }
 
 TEST(PngSaveRecord, RefusesRecordsWhoseDepthAndAlphaDisagree)

@@ -85,7 +85,7 @@ TEST(PngLoad, WritesAPlainHeaderAndBlendsOverTheBackground)
     // Transparent, opaque, half transparent.
     image.rows = {10, 20, 30, 0, 10, 20, 30, 255, 101, 0, 0, 128};
     const std::string path = dir.file("a.png");
-    pngtest::writeFile(path, pngtest::encode(image));
+    testpic::writeFileBytes(path, pngtest::encode(image));
 
     CPngLoad loader([](std::string_view) {});
     const int64_t size = loader.PngOpen(path.c_str());

@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reads and writes for the codec tests, which damage files byte by byte.
+// Whole-file reads and writes for tests that build, damage and check files byte by byte.
 
 #include <cstdint>
 #include <fstream>
@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-namespace codectest {
+namespace testpic {
 
-inline std::vector<uint8_t> readFile(const std::string& path)
+inline std::vector<uint8_t> readFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+inline void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-} // namespace codectest
+} // namespace testpic
