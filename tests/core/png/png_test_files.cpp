@@ -2,7 +2,6 @@
 
 #include <csetjmp>
 #include <cstring>
-#include <fstream>
 
 namespace pngtest {
 
