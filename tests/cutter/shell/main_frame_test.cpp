@@ -1,20 +1,16 @@
 // The main window driven through its menus, keys, tool bars and events, offscreen, with
 // the real document and view behind it.
 
-#include "cutter/document/trimora_doc.h"
-#include "cutter/cutout/document_picture_writer.h"
+#include "main_window_fixture.h"
+
 #include "cutter/shell/accelerators.h"
 #include "cutter/shell/command_ids.h"
 #include "cutter/shell/frame_dialog_link.h"
-#include "cutter/shell/main_frame.h"
 #include "cutter/shell/menu_layout.h"
 #include "cutter/shell/status_bar.h"
-#include "cutter/view/trimora_view.h"
 #include "shell_common/utf8_text.h"
-#include "support/in_memory_profile.h"
 #include "support/modal_answer.h"
 #include "support/qt_test_suites.h"
-#include "support/scripted_prompter.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -43,55 +39,8 @@ using namespace cutter;
 
 namespace {
 
-// Document and window as the program puts them together, with a scripted prompter and
-// a profile in memory.
-struct Window {
-    testpic::InMemoryProfile profile;
-    testpic::ScriptedPrompter prompter;
-    DocumentPictureWriter writer;
-    CTrimoraDoc doc{prompter, profile, writer};
-    std::unique_ptr<CMainFrame> frame;
-
-    Window()
-    {
-        frame = std::make_unique<CMainFrame>(doc, profile, prompter, nullptr);
-        frame->activateFrame();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-        frame->activateWindow();
-        QApplication::setActiveWindow(frame.get());
-    }
-    ~Window()
-    {
-        frame.reset();
-    }
-    CommandRouter& router() { return frame->router(); }
-    CTrimoraView& view() { return frame->view(); }
-
-    // Three frames side by side, all selected, the last the key frame.
-    void makeFrames()
-    {
-        doc.ClearFrames();
-        for (int i = 0; i < 3; ++i) {
-            const int index = doc.NewFrame();
-            doc.GetFrame(index).rect = Rect{10 + 60 * i, 10 + 7 * i, 50 + 60 * i, 40 + 9 * i};
-        }
-        doc.SelectAll();
-        doc.setFramesUnsaved(false);
-        doc.ClearUndo();
-        router().refresh();
-    }
-};
-
-QString writePicture(const QTemporaryDir& dir, const QString& name, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), 90));
-    const QString path = dir.filePath(name);
-    image.save(path);
-    return path;
-}
+using shelltest::Window;
+using shelltest::writePicture;
 
 // Every action of the menu bar that carries a command id, with the menu's text.
 std::map<int, QAction*> menuActions(QMenuBar* bar)
@@ -285,10 +234,7 @@ private slots:
         QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(writePicture(m_dir, "medium.png", QSize(300, 200)))));
         CTrimoraView& view = w.view();
         QWidget* vp = view.viewport();
-        auto screenOf = [&view](int x, int y) {
-            const Point v = view.PictureToView({x, y});
-            return QPoint(v.x, v.y) + view.centringOffset() - view.scrollPosition();
-        };
+        auto screenOf = [&w](int x, int y) { return w.screenOf(x, y); };
 
         // Create mode from the "レイアウト" menu, then a frame drawn with the mouse.
         const auto actions = menuActions(w.frame->menuBar());
