@@ -3,6 +3,7 @@
 #include "cutter/dialogs/colour_swatch.h"
 #include "cutter/dialogs/integer_edit.h"
 #include "cutter/document/output_types.h"
+#include "shell_common/qt_prompter.h"
 #include "shell_common/utf8_text.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -35,6 +37,33 @@ void addSizeRow(QGridLayout* grid, int row, int column, const char* label, QLine
     grid->addWidget(edit, row, column + 1);
     grid->addWidget(dotLabel(edit->parentWidget()), row, column + 2);
 }
+
+// The dialog stays on top of every other window of the program, so what it asks (the
+// colour chooser, its message boxes) has to belong to it: opened over the main window
+// they would sit hidden behind it. While one of these lives, the program's prompter opens
+// its windows over the dialog; a scripted prompter has no windows and is left alone.
+class PromptsOverDialog {
+public:
+    PromptsOverDialog(core::Prompter& prompter, QWidget* dialog)
+        : m_prompter(dynamic_cast<shell::QtPrompter*>(&prompter))
+    {
+        if (!m_prompter)
+            return;
+        m_previous = m_prompter->parentWidget();
+        m_prompter->setParentWidget(dialog);
+    }
+    ~PromptsOverDialog()
+    {
+        if (m_prompter)
+            m_prompter->setParentWidget(m_previous);
+    }
+    PromptsOverDialog(const PromptsOverDialog&) = delete;
+    PromptsOverDialog& operator=(const PromptsOverDialog&) = delete;
+
+private:
+    shell::QtPrompter* m_prompter;
+    QPointer<QWidget> m_previous;
+};
 
 } // namespace
 
@@ -255,6 +284,7 @@ void CWkPropDlg::noteChange(int bits)
 
 void CWkPropDlg::chooseColour()
 {
+    const PromptsOverDialog inFront(m_prompter, this);
     const std::optional<core::COLORREF> chosen = m_prompter.chooseColour(m_editor.background());
     if (!chosen)
         return;
@@ -285,6 +315,7 @@ int CWkPropDlg::Apply()
 {
     if (!m_target)
         return -1;
+    const PromptsOverDialog inFront(m_prompter, this);
     const PropertyOutcome outcome = m_editor.apply(input(), m_prompter, *m_target);
     switch (outcome.kind) {
     case PropertyOutcome::Applied:
@@ -309,6 +340,7 @@ bool CWkPropDlg::SettlePendingChanges()
 {
     if (!m_editor.isModified())
         return false;
+    const PromptsOverDialog inFront(m_prompter, this);
     if (m_prompter.askYesNo(property_text::kPendingQuestion))
         Apply();
     else

@@ -5,6 +5,7 @@
 #include "cutter/dialogs/colour_swatch.h"
 #include "cutter/dialogs/wk_prop_dlg.h"
 #include "frame_dialog_fixture.h"
+#include "shell_common/qt_prompter.h"
 #include "support/qt_test_suites.h"
 
 #include <QCheckBox>
@@ -280,6 +281,47 @@ private slots:
         QCOMPARE(m_dlg->editor().changedBits(), int(cutter::kChangedBackground));
         click(child<QPushButton>("okButton"));
         QCOMPARE(m_fd->doc->GetFrame(0).backgroundColour, core::COLORREF(0x000000FF));
+    }
+
+    // The dialog stays on top of the program's other windows: what it asks must open in
+    // front of it, not over the main window underneath.
+    void itsChooserAndMessagesOpenInFrontOfIt_data()
+    {
+        QTest::addColumn<bool>("chooser");
+        QTest::newRow("colour chooser") << true;
+        QTest::newRow("refusal message") << false;
+    }
+
+    void itsChooserAndMessagesOpenInFrontOfIt()
+    {
+        QFETCH(bool, chooser);
+        QWidget mainWindow;
+        shell::QtPrompter prompter("Trimorex", &mainWindow);
+        cutter::WkFrame& frame = m_fd->doc->GetFrame(m_fd->addFrame({10, 10, 40, 40}));
+        frame.outputMode = cutter::kOutputFixedSize;
+        frame.baseRect = 1;
+        m_fd->doc->SelectFrame(0);
+        m_dlg = new CWkPropDlg(&m_fd->target, prompter, &mainWindow);
+        m_dlg->RefreshFromSelection(*m_fd->doc);
+        framedlgtest::showActive(*m_dlg);
+
+        QPointer<QWidget> owner;
+        QString kind;
+        testpic::onNextModal([&](QWidget* window) {
+            kind = window->metaObject()->className();
+            owner = window->parentWidget();
+            window->close();
+        });
+        if (chooser) {
+            click(child<QPushButton>("colourButton"));
+        } else {
+            retype(edit("leftEdit"), "201");
+            click(child<QPushButton>("applyButton"));
+        }
+        QCOMPARE(kind, QString(chooser ? "QColorDialog" : "QMessageBox"));
+        QCOMPARE(owner.data(), static_cast<QWidget*>(m_dlg.data()));
+        QCOMPARE(prompter.parentWidget(), &mainWindow);
+        delete m_dlg.data();
     }
 
     void okClosesOnlyAfterASuccessfulApplyAndTellsTheViewOnce()
