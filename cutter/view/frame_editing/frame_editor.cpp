@@ -346,9 +346,42 @@ void FrameEditor::finishGroupDrag()
     }
     m_doc.SaveUndo();
     m_doc.setFramesUnsaved(true);
-    m_doc.MapSelected(contentToPicture(toRect(m_dragStartRect)), contentToPicture(toRect(moved)));
+    mapSelectedGroup(toRect(m_dragStartRect), toRect(moved));
     redrawGroupChange(m_dragStartRect);
     m_view.UpdateSelectionStatus();
+}
+
+void FrameEditor::mapSelectedGroup(const Rect& fromContent, const Rect& toContent)
+{
+    Rect from = contentToPicture(fromContent);
+    Rect to = contentToPicture(toContent);
+    Rect bounds;
+    const bool moved = fromContent.width() == toContent.width() && fromContent.height() == toContent.height();
+    if (moved && m_doc.SelectedBounds(bounds)) {
+        // Edges are rounded one by one, so at a zoom that is no whole number the tracker
+        // of a group that was only moved could come out a pixel wider or narrower in the
+        // picture and every frame in it would be scaled. A move shifts the selection's own
+        // bounds instead; pushed against an edge of the picture it ends on that edge,
+        // which rounding could otherwise leave a pixel short.
+        Rect picture;
+        m_doc.PictureRect(picture);
+        const Rect area = pictureAreaContent();
+        int left = bounds.left + (to.left - from.left);
+        int top = bounds.top + (to.top - from.top);
+        if (toContent.left <= area.left)
+            left = 0;
+        else if (toContent.right >= area.right)
+            left = picture.right - bounds.width();
+        if (toContent.top <= area.top)
+            top = 0;
+        else if (toContent.bottom >= area.bottom)
+            top = picture.bottom - bounds.height();
+        left = std::clamp(left, 0, std::max(0, picture.right - bounds.width()));
+        top = std::clamp(top, 0, std::max(0, picture.bottom - bounds.height()));
+        from = bounds;
+        to = {left, top, left + bounds.width(), top + bounds.height()};
+    }
+    m_doc.MapSelected(from, to);
 }
 
 void FrameEditor::numericFrameAt(QPoint viewportPoint, bool shift)

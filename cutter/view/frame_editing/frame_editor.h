@@ -85,6 +85,8 @@ private:
     void cancelGesture();
     void showShiftHint();
     void numericFrameAt(QPoint viewportPoint, bool shift);
+    // MapSelected from the group's old to its new place, both in content coordinates.
+    void mapSelectedGroup(const Rect& fromContent, const Rect& toContent);
     void addFrameAt(const Rect& pictureRect);
     Rect bandRect() const;
     void trackTo(QPoint viewportPoint);

@@ -92,7 +92,7 @@ bool FrameEditor::arrowKey(QKeyEvent* event)
     r.right = std::max(r.right, r.left + CRectTrackerEx::kMinimumSize);
     r.bottom = std::max(r.bottom, r.top + CRectTrackerEx::kMinimumSize);
     // No undo snapshot and no unsaved mark: keyboard moves are small corrections.
-    m_doc.MapSelected(contentToPicture(from), contentToPicture(r));
+    mapSelectedGroup(from, r);
     redrawGroupChange(oldGroup);
     m_view.UpdateSelectionStatus();
     return true;

@@ -385,6 +385,56 @@ private slots:
         QVERIFY(!rig.doc->framesUnsaved());
     }
 
+    void movesKeepTheSizeAtAZoomThatIsNoWholeNumber()
+    {
+        // At 75 % the group's edges round to picture pixels one by one; a move must still
+        // move the frames and never scale them.
+        constexpr int kZoom75 = 5;
+        for (bool byKey : {true, false}) {
+            for (int left = 40; left < 44; ++left) {
+                for (int pixels = 1; pixels <= 3; ++pixels) {
+                    EditRig rig;
+                    QVERIFY(rig.openPlain());
+                    rig.zoomTo(kZoom75);
+                    const Rect start{left, 41, left + 59, 100};
+                    rig.addFrame(start, true);
+                    if (byKey) {
+                        for (int i = 0; i < pixels; ++i)
+                            QTest::keyClick(rig.view.get(), Qt::Key_Right);
+                    } else {
+                        const QPoint grab = rig.screenOf(left + 30, 70);
+                        rig.drag(grab, grab + QPoint(pixels, pixels), Qt::ShiftModifier);
+                    }
+                    const Rect moved = rig.frameRect(0);
+                    const QString what = QStringLiteral("%1 from %2 by %3 window pixels: %4")
+                                             .arg(byKey ? "key" : "drag", describe(start))
+                                             .arg(pixels)
+                                             .arg(describe(moved));
+                    QVERIFY2(moved.width() == start.width() && moved.height() == start.height(), qPrintable(what));
+                    QVERIFY2(moved.left > start.left, qPrintable(what));
+                }
+            }
+        }
+        // Pushed against an edge of the picture the frame ends on it, whole.
+        const struct {
+            Rect start;
+            Qt::Key key;
+            Rect expected;
+        } pushes[] = {
+            {{339, 40, 398, 100}, Qt::Key_Right, {341, 40, 400, 100}},
+            {{3, 40, 62, 100}, Qt::Key_Left, {0, 40, 59, 100}},
+            {{40, 238, 99, 299}, Qt::Key_Down, {40, 239, 99, 300}},
+        };
+        for (const auto& push : pushes) {
+            EditRig rig;
+            QVERIFY(rig.openPlain());
+            rig.zoomTo(kZoom75);
+            rig.addFrame(push.start, true);
+            QTest::keyClick(rig.view.get(), push.key, Qt::ShiftModifier);
+            COMPARE_RECT(rig.frameRect(0), push.expected);
+        }
+    }
+
     void dragNearTheEdgeScrollsAndTheFrameEndsUnderTheMouse()
     {
         EditRig rig(400, 300);
