@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace cutter {
 namespace {
@@ -61,6 +62,24 @@ core::Picture convertAlphaRecord(CTrimoraDoc& doc, const GConvSettings& settings
     return pic;
 }
 
+// The scaled size against the limit in whole numbers. In doubles the size mode's factor,
+// a quotient of two sides, can make (9000 / w) x w come out a hair above 9000 and refuse
+// an output side of exactly the limit.
+bool exceedsSizeLimit(const GConvSettings& settings, int width, int height)
+{
+    const int64_t limit = kPictureSizeLimit, w = width, h = height;
+    if (settings.outputMode != GConvSettings::kBySize) {
+        const int64_t magnification = settings.magnification;
+        return magnification * w > limit * 100 || magnification * h > limit * 100;
+    }
+    const int64_t outWidth = settings.outputWidth, outHeight = settings.outputHeight;
+    // The smaller of outWidth / w and outHeight / h is the factor; its own side comes out
+    // at the output side, the other in proportion.
+    if (outWidth * h <= outHeight * w)
+        return outWidth > limit || outWidth * h > limit * w;
+    return outHeight > limit || outHeight * w > limit * h;
+}
+
 } // namespace
 
 double conversionFactor(const GConvSettings& settings, int width, int height)
@@ -83,7 +102,7 @@ bool ConvertSourcePicture(CTrimoraDoc& doc, const GConvSettings& settings)
     const double factor = conversionFactor(settings, layout->width, layout->height);
     if (!(factor > 0) || !std::isfinite(factor))
         return false;
-    if (factor * layout->width > kPictureSizeLimit || factor * layout->height > kPictureSizeLimit) {
+    if (exceedsSizeLimit(settings, layout->width, layout->height)) {
         doc.prompter().tell(source_text::sizeLimit(kPictureSizeLimit, kPictureSizeLimit));
         return false;
     }

@@ -154,6 +154,7 @@ TEST_F(ConvertTest, ResultsBeyond9000DotsAreRefusedAndChangeNothing)
     } cases[] = {
         {"5000 x 5000 at 200 %", 5000, 5000, {GConvSettings::kByMagnification, 200, 10, 10, 0, 0}},
         {"size mode, height too large", 300, 4600, {GConvSettings::kBySize, 100, 10000, 10000, 0, 1}},
+        {"size mode, the width decides, 9090 high", 100, 101, {GConvSettings::kBySize, 100, 9000, 10000, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,12 +170,27 @@ TEST_F(ConvertTest, ResultsBeyond9000DotsAreRefusedAndChangeNothing)
 
 TEST_F(ConvertTest, ExactlyNineThousandDotsAreAllowed)
 {
-    open(testpic::make(4500, 3, 8, testpic::greyPalette()));
-    GConvSettings s;
-    s.magnification = 200;
-    ASSERT_TRUE(ConvertSourcePicture(*doc, s));
-    EXPECT_EQ(width(), 9000);
-    EXPECT_TRUE(prompter.shown().empty());
+    // In size mode the factor is a quotient of sides: (9000 / 1067) x 1067 comes out a
+    // hair above 9000 in doubles, yet the result is exactly 9000 dots.
+    struct Case {
+        const char* what;
+        int width, height;
+        GConvSettings settings;
+        int newWidth, newHeight;
+    } cases[] = {
+        {"4500 wide at 200 %", 4500, 3, {GConvSettings::kByMagnification, 200, 10, 10, 0, 0}, 9000, 6},
+        {"size mode, the width decides", 1067, 10, {GConvSettings::kBySize, 100, 9000, 9000, 0, 0}, 9000, 84},
+        {"size mode, the height decides, turned", 10, 1067, {GConvSettings::kBySize, 100, 9000, 9000, 0, 1}, 9000, 84},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(testpic::make(c.width, c.height, 8, testpic::greyPalette()));
+        prompter.clearShown();
+        ASSERT_TRUE(ConvertSourcePicture(*doc, c.settings));
+        EXPECT_EQ(width(), c.newWidth);
+        EXPECT_EQ(height(), c.newHeight);
+        EXPECT_TRUE(prompter.shown().empty());
+    }
 }
 
 TEST_F(ConvertTest, OutOfRangeStoredValuesAreBroughtIntoRange)
