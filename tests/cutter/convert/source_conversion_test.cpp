@@ -236,16 +236,31 @@ TEST_F(ConvertTest, KeptAlphaIsTurnedAndScaledWithTheRecordAndNeverSharpened)
     EXPECT_TRUE(doc->IsModified());
 }
 
-TEST_F(ConvertTest, KeptAlphaOverTheLimitKeepsTheRecord)
+TEST_F(ConvertTest, AFailedConversionWithKeptAlphaKeepsTheRecordAndPicture)
 {
-    openKeepingAlpha(pngtest::makeRecord(4600, 2, 32, true, [](int x, int) { return uint32_t(x); }));
-    GConvSettings s;
-    s.magnification = 200;
-    s.rotation = 2;
-    EXPECT_FALSE(ConvertSourcePicture(*doc, s));
-    EXPECT_EQ(doc->pngObject().GetRecord()->width(), 4600);
-    EXPECT_EQ(pngtest::pixelOf(*doc->pngObject().GetRecord(), 5, 0), 5u);
-    EXPECT_EQ(prompter.shown(), (Texts{std::string(kLimitMessage)}));
+    struct Case {
+        const char* what;
+        int width, height;
+        GConvSettings settings;
+        bool limitMessage;
+    } cases[] = {
+        {"over the limit", 4600, 2, {GConvSettings::kByMagnification, 200, 10, 10, 0, 2}, true},
+        // Turned, then scaled to no rows at all: the turn must not have reached the record.
+        {"turned, then scaled to nothing", 40, 3, {GConvSettings::kByMagnification, 20, 10, 10, 0, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto record = pngtest::makeRecord(c.width, c.height, 32, true,
+                                                [](int x, int y) { return uint32_t(x << 8 | y | 0x40000000); });
+        openKeepingAlpha(record);
+        const core::Picture before = doc->picture();
+        EXPECT_FALSE(ConvertSourcePicture(*doc, c.settings));
+        EXPECT_TRUE(pngtest::sameRecords(record, *doc->pngObject().GetRecord()));
+        EXPECT_TRUE(doc->picture().sharesBlockWith(before));
+        EXPECT_FALSE(doc->IsModified());
+        if (c.limitMessage)
+            EXPECT_EQ(prompter.shown(), (Texts{std::string(kLimitMessage)}));
+    }
 }
 
 } // namespace
