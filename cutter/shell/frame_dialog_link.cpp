@@ -8,12 +8,6 @@
 #include <vector>
 
 namespace cutter {
-namespace {
-
-// Frame outlines are drawn a little outside their rectangles.
-constexpr int kOutlineMargin = 2;
-
-} // namespace
 
 FrameDialogLink::FrameDialogLink(CTrimoraDoc& doc, CTrimoraView& view, core::Prompter& prompter, QWidget* parent)
     : m_doc(doc), m_view(view), m_prompter(prompter), m_parent(parent)
@@ -87,15 +81,12 @@ int FrameDialogLink::applyFrameProperties(const WkFrame& record, int mode, int c
     std::vector<Rect> areas;
     m_applying = true;
     const int answer = ApplyFrameProperties(m_doc, record, mode, changedBits, &areas);
-    // Picture rectangles to viewport rectangles, as the frames are painted.
-    const QPoint shift = m_view.centringOffset() - m_view.scrollPosition();
-    for (const Rect& area : areas) {
-        const Point topLeft = m_view.PictureToView({area.left, area.top});
-        const Point bottomRight = m_view.PictureToView({area.right, area.bottom});
-        const QRect onScreen(QPoint(topLeft.x, topLeft.y) + shift, QPoint(bottomRight.x, bottomRight.y) + shift);
-        m_view.viewport()->update(onScreen.normalized().adjusted(-kOutlineMargin, -kOutlineMargin,
-                                                                  kOutlineMargin, kOutlineMargin));
-    }
+    // Frame names are drawn unclipped: a name wider than its frame runs out to the left
+    // and one taller than a low frame above and below it. Repainting only the changed
+    // frames' rectangles would leave pieces of the old names behind, so a renamed or
+    // moved frame repaints the whole view.
+    if (!areas.empty())
+        m_view.viewport()->update();
     m_view.UpdateSelectionStatus();
     m_applying = false;
     return answer;
