@@ -4,6 +4,7 @@
 
 #include "cutter/dialogs/g_conv_dlg2.h"
 #include "cutter/dialogs/source_picture_commands.h"
+#include "core/png/png_load.h"
 #include "cutter/cutout/document_picture_writer.h"
 #include "cutter/document/trimora_doc.h"
 #include "support/in_memory_profile.h"
@@ -11,6 +12,8 @@
 #include "support/picture_builders.h"
 #include "support/qt_test_suites.h"
 #include "support/scripted_prompter.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -269,6 +272,24 @@ private slots:
         QVERIFY(doc.IsModified());
         QVERIFY(!QApplication::overrideCursor());
         doc.SetModifiedFlag(false);
+
+        // A PNG opened with its alpha channel kept: the dialog offers no sharpening.
+        core::PngRecord record = core::PngRecord::allocate(8, 6, 32, true);
+        QVERIFY(record);
+        for (int y = 0; y < record.height(); ++y)
+            std::fill_n(record.row(y), record.rowBytes(), uint8_t(0x80));
+        const std::string pngPath = (dir.path() + "/alpha.png").toStdString();
+        QVERIFY(core::CPngLoad().PngSaveRecord(pngPath.c_str(), record) >= 0);
+        prompter.answerYesNo(true);
+        QVERIFY(doc.OnOpenDocument(pngPath));
+        QVERIFY(doc.alphaKept());
+        bool sharpeningOffered = true;
+        testpic::onNextModal([&sharpeningOffered](QWidget* window) {
+            sharpeningOffered = namedChild<QCheckBox>(*window, "sharpnessCheck")->isEnabled();
+            click(*window, "cancelButton");
+        });
+        QVERIFY(!cutter::runSourceConversion(nullptr, doc, profile));
+        QVERIFY(!sharpeningOffered);
     }
 };
 
