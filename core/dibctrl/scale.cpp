@@ -1,5 +1,6 @@
 #include "core/dib_ctrl.h"
 #include "core/dibctrl/derived_dib.h"
+#include "core/scaled_side.h"
 
 #include <algorithm>
 #include <climits>
@@ -45,8 +46,8 @@ Picture CDibCtrl::EnlargePicture(const Picture& pic, double ratio)
     if (!src)
         return {};
     // Checked in floating point before the truncating conversion, which must not overflow.
-    const double w = src->width * ratio;
-    const double h = src->height * ratio;
+    const double w = scaledSide(src->width, ratio);
+    const double h = scaledSide(src->height, ratio);
     if (!(w >= 1 && h >= 1 && w < double(INT_MAX) && h < double(INT_MAX)))
         return {};
 

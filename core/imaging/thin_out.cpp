@@ -6,6 +6,7 @@
 #include "core/imaging/area_reducer.h"
 #include "core/imaging/packed_pixels.h"
 #include "core/orvik32.h"
+#include "core/scaled_side.h"
 
 #include <algorithm>
 #include <array>
@@ -34,8 +35,8 @@ std::optional<Reduction> planReduction(const Picture& pic, double ratio, int bit
     Reduction r;
     r.source = *layout;
     // side x ratio < side <= INT_MAX, so the truncating conversion is defined.
-    r.width = std::max(1, int(double(layout->width) * ratio));
-    r.height = std::max(1, int(double(layout->height) * ratio));
+    r.width = std::max(1, int(core::scaledSide(layout->width, ratio)));
+    r.height = std::max(1, int(core::scaledSide(layout->height, ratio)));
     return r;
 }
 

@@ -1,6 +1,7 @@
 // Cropping, quarter turns and scaling of records, alpha included.
 
 #include "core/png/png_load.h"
+#include "core/scaled_side.h"
 
 #include <algorithm>
 #include <array>
@@ -186,8 +187,8 @@ PngRecord CPngLoad::ScaleRecord(const PngRecord& record, double ratio)
 {
     if (!record || !(ratio > 0) || !std::isfinite(ratio))
         return {};
-    const double width = ratio * record.width();
-    const double height = ratio * record.height();
+    const double width = scaledSide(record.width(), ratio);
+    const double height = scaledSide(record.height(), ratio);
     if (width >= double(INT_MAX) || height >= double(INT_MAX))
         return {};
     PngRecord out = PngRecord::allocate(int(width), int(height), record.bitsPerPixel(), record.alpha() != 0);

@@ -2,6 +2,7 @@
 
 #include "core/dib.h"
 #include "core/imaging/area_reducer.h"
+#include "core/scaled_side.h"
 
 #include <algorithm>
 #include <atomic>
@@ -44,8 +45,8 @@ core::Picture reduceForDisplay(core::CDibCtrl& worker, const core::Picture& pict
         threads < 2)
         return worker.ScalePicture(picture, ratio);
     // The same target size as the picture's own reduction.
-    const int width = std::max(1, int(double(source->width) * ratio));
-    const int height = std::max(1, int(double(source->height) * ratio));
+    const int width = std::max(1, int(core::scaledSide(source->width, ratio)));
+    const int height = std::max(1, int(core::scaledSide(source->height, ratio)));
     const std::vector<int> starts = reductionBandStarts(source->height, height, threads);
     if (starts.size() < 2)
         return worker.ScalePicture(picture, ratio);

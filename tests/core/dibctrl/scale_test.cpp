@@ -204,4 +204,22 @@ TEST(FitPicture, RatioIsTheTighterSideAndMayEnlarge)
     }
 }
 
+TEST(FitPicture, TheBindingSideFillsTheBoxExactly)
+{
+    // width x (box / width) comes out a hair below box in doubles for these sides.
+    struct Case { int width, box; };
+    const Case cases[] = {{97, 100}, {161, 100}, {1077, 640}, {77, 640}};
+    for (int bits : {1, 8, 24}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << bits << "-bit, " << c.width << " into " << c.box);
+            RecordingCtrl r;
+            const Picture src = testpic::make(c.width, 3, bits, bits == 8 ? testpic::greyPalette() : std::vector<uint32_t>{},
+                                              [](int x, int) { return uint32_t(x & 1); });
+            const auto l = core::inspectDib(r.ctrl.FitPicture(src, c.box, 100000));
+            ASSERT_TRUE(l);
+            EXPECT_EQ(l->width, c.box);
+        }
+    }
+}
+
 } // namespace

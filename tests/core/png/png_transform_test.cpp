@@ -178,4 +178,15 @@ TEST(FitRecord, ScalesByTheSmallerRatioAndScaleOwnReplacesTheRecord)
     EXPECT_TRUE(pngtest::sameRecords(fit, *loader.GetRecord())) << "a failed scale keeps the record";
 }
 
+TEST(FitRecord, TheBindingSideFillsTheBoxExactly)
+{
+    // width x (box / width) comes out a hair below box in doubles for these sides.
+    for (const auto& [width, box] : {std::pair{97, 100}, std::pair{161, 100}, std::pair{1077, 640}}) {
+        SCOPED_TRACE(testing::Message() << width << " into " << box);
+        const PngRecord fit = CPngLoad::FitRecord(makeRecord(width, 2, 32, true, distinct), box, 100000);
+        ASSERT_TRUE(fit);
+        EXPECT_EQ(fit.width(), box);
+    }
+}
+
 } // namespace

@@ -174,7 +174,9 @@ TEST_F(CutOutFrameTest, FixedSizeWithoutBaseRectangleKeepsTheAspect)
     // s = min(outH / h, outW / w); the other side is the truncated scaled side.
     const Case cases[] = {{{0, 0, 20, 10}, 50, 50, 50, 25},
                           {{0, 0, 10, 30}, 50, 50, 16, 50},
-                          {{5, 5, 35, 25}, 15, 40, 15, 10}};
+                          {{5, 5, 35, 25}, 15, 40, 15, 10},
+                          // 11 x (15 / 11) is a hair below 15 in doubles
+                          {{0, 0, 11, 8}, 15, 40, 15, 10}};
     for (size_t i = 0; i < std::size(cases); ++i) {
         WkFrame& f = frame(addFrame(cases[i].rect, "a" + std::to_string(i)));
         f.outputMode = cutter::kOutputFixedSize;
