@@ -68,9 +68,14 @@ void FrameDialogLink::togglePropertyDialog()
     m_dialog->show();
 }
 
+QWidget* FrameDialogLink::modalParent() const
+{
+    return m_dialog ? static_cast<QWidget*>(m_dialog) : m_parent;
+}
+
 std::optional<Rect> FrameDialogLink::askFrameNumbers(Point preset)
 {
-    CWkSetDlg dialog(preset, m_prompter, m_parent);
+    CWkSetDlg dialog(preset, m_prompter, modalParent());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.resultRect();

@@ -30,6 +30,9 @@ public:
 
     // The open property dialog, or null.
     CWkPropDlg* propertyDialog() const { return m_dialog; }
+    // The parent for a modal dialog opened now: the property dialog while it is open, as
+    // it stays on top and would otherwise cover a dialog opened over the main window.
+    QWidget* modalParent() const;
     // The selection changed: an open dialog shows it.
     void selectionChanged();
     // The picture went away: the dialog has nothing left to edit.

@@ -10,6 +10,7 @@
 #include "cutter/shell/about_dlg.h"
 #include "cutter/shell/clipboard_glue.h"
 #include "cutter/shell/command_ids.h"
+#include "cutter/shell/frame_dialog_link.h"
 #include "cutter/shell/help_text.h"
 #include "cutter/shell/local_help_dlg.h"
 #include "cutter/shell/status_bar.h"
@@ -159,7 +160,7 @@ void CMainFrame::registerToolCommands()
     }, [&doc] { return canReadFrameInfo(doc); });
 
     m_router.add(cmd::kFrameMesh, [this] {
-        if (runFrameMeshCommand(m_doc, m_profile, m_prompter, this))
+        if (runFrameMeshCommand(m_doc, m_profile, m_prompter, m_dialogs->modalParent()))
             redrawFrames();
     }, [&doc] { return doc.pictureLoaded(); });
 

@@ -305,6 +305,32 @@ private slots:
         QVERIFY(w.frame->frameDialogs().propertyDialog() == nullptr);
     }
 
+    void modalFrameDialogsOpenOverThePropertyDialog()
+    {
+        // The property dialog stays on top; the numeric and mesh dialogs opened while it is
+        // up must belong to it, or they would open underneath.
+        Window w;
+        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(writePicture(m_dir, "medium.png", QSize(300, 200)))));
+        for (bool propertiesOpen : {false, true}) {
+            if (propertiesOpen)
+                w.router().action(cmd::kFrameProperties)->trigger();
+            QWidget* expected = propertiesOpen ? static_cast<QWidget*>(w.frame->frameDialogs().propertyDialog())
+                                               : static_cast<QWidget*>(w.frame.get());
+            QVERIFY(expected != nullptr);
+            std::vector<QWidget*> parents;
+            auto note = [&parents](QWidget* modal) {
+                parents.push_back(modal->parentWidget());
+                static_cast<QDialog*>(modal)->reject();
+            };
+            testpic::onNextModal(note);
+            w.router().action(cmd::kFrameMesh)->trigger();
+            w.router().action(cmd::kCreateMode)->trigger();
+            testpic::onNextModal(note);
+            QTest::mouseClick(w.view().viewport(), Qt::LeftButton, Qt::ControlModifier, w.screenOf(50, 50));
+            QCOMPARE(parents, (std::vector<QWidget*>{expected, expected}));
+        }
+    }
+
     void toolBarsHoldTheirButtonsAndControls()
     {
         Window w;
