@@ -457,6 +457,27 @@ private slots:
         COMPARE_RECT(rig.frameRect(0), (Rect{10, 10, right, bottom}));
     }
 
+    void shiftDragNearTheEdgeScrollsAndMovesTheFrameWithTheMouse()
+    {
+        EditRig rig(400, 300);
+        QVERIFY(rig.openPlain());
+        rig.zoomTo(kZoom400);
+        rig.addFrame({10, 10, 40, 40}, true);
+        const QPoint grab = rig.screenOf(20, 20);
+        QTest::mousePress(rig.vp(), Qt::LeftButton, Qt::ShiftModifier, grab);
+        const QPoint edge(rig.vp()->width() - 3, 200);
+        QTest::mouseMove(rig.vp(), edge);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.view->scrollPosition().x() >= 60, 3000);
+        QTest::mouseRelease(rig.vp(), Qt::LeftButton, Qt::ShiftModifier, edge);
+        // The frame moved as far on the picture as the mouse did, scrolling included.
+        const QPoint moved = edge + rig.view->scrollPosition() - grab;
+        const int left = cutter::zoom::viewToPicture(40 + moved.x(), 4.0);
+        const int top = cutter::zoom::viewToPicture(40 + moved.y(), 4.0);
+        COMPARE_RECT(rig.frameRect(0), (Rect{left, top, left + 30, top + 30}));
+        QVERIFY(rig.editor->runCommand(command::kUndo));
+        COMPARE_RECT(rig.frameRect(0), (Rect{10, 10, 40, 40}));
+    }
+
     void noAutoScrollWhenThePictureIsCentred()
     {
         EditRig rig;
