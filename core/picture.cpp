@@ -1,7 +1,7 @@
 #include "core/picture.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace core {
 
@@ -9,10 +9,12 @@ Picture Picture::allocate(size_t bytes)
 {
     if (bytes == 0)
         return {};
-    uint8_t* raw = new (std::nothrow) uint8_t[bytes]();
+    // calloc rather than a zeroing new[]: a large block comes straight from the system,
+    // already zero, and is then not written over once more before its first use.
+    auto* raw = static_cast<uint8_t*>(std::calloc(bytes, 1));
     if (!raw)
         return {};
-    return Picture(std::shared_ptr<uint8_t[]>(raw), bytes);
+    return Picture(std::shared_ptr<uint8_t[]>(raw, [](uint8_t* block) { std::free(block); }), bytes);
 }
 
 Picture Picture::fromBytes(std::span<const uint8_t> bytes)

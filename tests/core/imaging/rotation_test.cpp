@@ -40,35 +40,37 @@ Picture asymmetric(int depth, int w = 13, int h = 7)
 TEST(Rotation, movesEveryPixelClockwiseAtEveryDepth)
 {
     CRotation rot;
-    for (int depth : {1, 4, 8, 16, 24}) {
-        SCOPED_TRACE("depth " + std::to_string(depth));
-        const Picture src = asymmetric(depth);
-        const int W = 13, H = 7;
-        const Picture r90 = rot.Rotate90(src), r180 = rot.Rotate180(src), r270 = rot.Rotate270(src);
-        ASSERT_TRUE(r90 && r180 && r270);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                const uint32_t v = pixel(src, x, y);
-                ASSERT_EQ(pixel(r90, H - 1 - y, x), v) << "90: source (" << x << ", " << y << ")";
-                ASSERT_EQ(pixel(r180, W - 1 - x, H - 1 - y), v) << "180: source (" << x << ", " << y << ")";
-                ASSERT_EQ(pixel(r270, y, W - 1 - x), v) << "270: source (" << x << ", " << y << ")";
+    // The larger size crosses the tiles whole-byte pixels are turned in.
+    for (const auto& [W, H] : {std::pair{13, 7}, std::pair{530, 515}}) {
+        for (int depth : {1, 4, 8, 16, 24}) {
+            SCOPED_TRACE("depth " + std::to_string(depth) + ", " + std::to_string(W) + " x " + std::to_string(H));
+            const Picture src = asymmetric(depth, W, H);
+            const Picture r90 = rot.Rotate90(src), r180 = rot.Rotate180(src), r270 = rot.Rotate270(src);
+            ASSERT_TRUE(r90 && r180 && r270);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const uint32_t v = pixel(src, x, y);
+                    ASSERT_EQ(pixel(r90, H - 1 - y, x), v) << "90: source (" << x << ", " << y << ")";
+                    ASSERT_EQ(pixel(r180, W - 1 - x, H - 1 - y), v) << "180: source (" << x << ", " << y << ")";
+                    ASSERT_EQ(pixel(r270, y, W - 1 - x), v) << "270: source (" << x << ", " << y << ")";
+                }
+            for (const Picture& turned : {r90, r180, r270}) {
+                const auto l = *core::inspectDib(turned);
+                const auto s = *core::inspectDib(src);
+                EXPECT_EQ(l.bitCount, depth);
+                EXPECT_EQ(l.offBits, s.offBits);
+                EXPECT_EQ(l.clrUsed, s.clrUsed);
+                EXPECT_EQ(l.sizeImage, l.stride * uint32_t(l.height));
+                EXPECT_TRUE(std::equal(turned.data() + 54, turned.data() + l.offBits, src.data() + 54))
+                    << "palette";
             }
-        for (const Picture& turned : {r90, r180, r270}) {
-            const auto l = *core::inspectDib(turned);
-            const auto s = *core::inspectDib(src);
-            EXPECT_EQ(l.bitCount, depth);
-            EXPECT_EQ(l.offBits, s.offBits);
-            EXPECT_EQ(l.clrUsed, s.clrUsed);
-            EXPECT_EQ(l.sizeImage, l.stride * uint32_t(l.height));
-            EXPECT_TRUE(std::equal(turned.data() + 54, turned.data() + l.offBits, src.data() + 54))
-                << "palette";
+            const auto q = *core::inspectDib(r90);
+            EXPECT_EQ(q.width, H);
+            EXPECT_EQ(q.height, W);
+            EXPECT_EQ(q.xPelsPerMeter, 2835);
+            EXPECT_EQ(q.yPelsPerMeter, 3780);
+            EXPECT_EQ(core::inspectDib(r180)->xPelsPerMeter, 3780);
         }
-        const auto q = *core::inspectDib(r90);
-        EXPECT_EQ(q.width, H);
-        EXPECT_EQ(q.height, W);
-        EXPECT_EQ(q.xPelsPerMeter, 2835);
-        EXPECT_EQ(q.yPelsPerMeter, 3780);
-        EXPECT_EQ(core::inspectDib(r180)->xPelsPerMeter, 3780);
     }
 }
 
