@@ -11,6 +11,9 @@ inline constexpr const char* kSharpen = "sharpen 3000x2000";
 inline constexpr const char* kTo8Bit = "24->8 bit 3000x2000, 236 colours, dithered";
 inline constexpr const char* kJpegDecode = "JPEG decode 3000x2000";
 inline constexpr const char* kJpegEncode = "JPEG encode 3000x2000 q92";
+inline constexpr const char* kTurn90 = "turn 8000x6000 by 90 degrees";
+// The cutter's conversion of its own picture, as a user sets it up for a sideways scan.
+inline constexpr const char* kConvertSource = "turn 90, 50%, sharpen 8000x6000";
 
 inline constexpr const char* kOurs = "ours";
 

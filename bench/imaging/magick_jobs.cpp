@@ -1,6 +1,7 @@
 // ImageMagick (MagickCore) on the benchmark jobs, on one thread, with the operations a
 // user of it would pick for each: -scale (area averaging), -filter Triangle -resize,
-// -unsharp, -dither FloydSteinberg -colors 236, and its JPEG coder at quality 92.
+// -unsharp, -dither FloydSteinberg -colors 236, its JPEG coder at quality 92, and
+// -rotate 90.
 #include "bench/imaging/bench_inputs.h"
 #include "bench/imaging/jobs.h"
 
@@ -121,6 +122,24 @@ void jpegEncode(benchmark::State& state)
     DestroyExceptionInfo(exception);
 }
 
+void turn90(benchmark::State& state)
+{
+    timeOperation(state, 8000, 6000, [](Image* image, ExceptionInfo* e) { return RotateImage(image, 90, e); });
+}
+
+void convertSource(benchmark::State& state)
+{
+    timeOperation(state, 8000, 6000, [](Image* image, ExceptionInfo* e) -> Image* {
+        MagickImage turned(RotateImage(image, 90, e));
+        if (!turned.get())
+            return nullptr;
+        MagickImage half(ScaleImage(turned.get(), 3000, 4000, e));
+        if (!half.get())
+            return nullptr;
+        return UnsharpMaskImage(half.get(), 1.0, 0.5, 0.4, 0.0, e);
+    });
+}
+
 } // namespace
 
 void registerImageMagickJobs()
@@ -134,6 +153,8 @@ void registerImageMagickJobs()
     benchmark::RegisterBenchmark(name(kTo8Bit).c_str(), to8Bit);
     benchmark::RegisterBenchmark(name(kJpegDecode).c_str(), jpegDecode);
     benchmark::RegisterBenchmark(name(kJpegEncode).c_str(), jpegEncode);
+    benchmark::RegisterBenchmark(name(kTurn90).c_str(), turn90);
+    benchmark::RegisterBenchmark(name(kConvertSource).c_str(), convertSource);
 }
 
 } // namespace bench

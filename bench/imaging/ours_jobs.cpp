@@ -2,8 +2,10 @@
 #include "bench/imaging/bench_inputs.h"
 #include "bench/imaging/jobs.h"
 
+#include "bench/headless_document.h"
 #include "core/dib.h"
 #include "core/orvik32.h"
+#include "cutter/convert/source_conversion.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,6 +100,34 @@ void jpegEncode(benchmark::State& state)
     }
 }
 
+void turn90(benchmark::State& state)
+{
+    const core::Picture& src = photo(8000, 6000);
+    for (auto _ : state) {
+        core::Picture out = orvik::CRotation().RotateDIB(1, src);
+        if (!out)
+            state.SkipWithError("turn failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// The document's own conversion, as the cutter's command runs it.
+void convertSource(benchmark::State& state)
+{
+    HeadlessDocument headless;
+    cutter::CTrimoraDoc& doc = headless.doc;
+    cutter::GConvSettings settings;
+    settings.rotation = 1;
+    settings.magnification = 50;
+    settings.sharpness = 1;
+    for (auto _ : state) {
+        doc.replacePicture(photo(8000, 6000));  // shared, never written to
+        if (!cutter::ConvertSourcePicture(doc, settings))
+            state.SkipWithError("conversion failed");
+        benchmark::DoNotOptimize(doc.picture().data());
+    }
+}
+
 } // namespace
 
 void registerOurJobs()
@@ -109,6 +139,8 @@ void registerOurJobs()
     benchmark::RegisterBenchmark(name(kTo8Bit).c_str(), to8Bit);
     benchmark::RegisterBenchmark(name(kJpegDecode).c_str(), jpegDecode);
     benchmark::RegisterBenchmark(name(kJpegEncode).c_str(), jpegEncode);
+    benchmark::RegisterBenchmark(name(kTurn90).c_str(), turn90);
+    benchmark::RegisterBenchmark(name(kConvertSource).c_str(), convertSource);
 }
 
 } // namespace bench

@@ -1,6 +1,6 @@
 // libvips on the benchmark jobs, on one thread and with its operation cache off, each
 // result computed into memory: vips_shrink (box averaging), vips_resize with the linear
-// kernel, vips_sharpen, and its JPEG load and save at Q 92. libvips has no palette
+// kernel, vips_sharpen, vips_rot, and its JPEG load and save at Q 92. libvips has no palette
 // quantiser of its own, so the 24->8 job has no libvips figure.
 #include "bench/imaging/bench_inputs.h"
 #include "bench/imaging/jobs.h"
@@ -90,6 +90,31 @@ void jpegEncode(benchmark::State& state)
     g_object_unref(source);
 }
 
+void turn90(benchmark::State& state)
+{
+    timeOperation(state, 8000, 6000, [](VipsImage* in, VipsImage** out) {
+        return vips_rot(in, out, VIPS_ANGLE_D90, nullptr);
+    });
+}
+
+void convertSource(benchmark::State& state)
+{
+    timeOperation(state, 8000, 6000, [](VipsImage* in, VipsImage** out) {
+        VipsImage* turned = nullptr;
+        VipsImage* half = nullptr;
+        int result = vips_rot(in, &turned, VIPS_ANGLE_D90, nullptr);
+        if (result == 0)
+            result = vips_shrink(turned, &half, 2.0, 2.0, nullptr);
+        if (result == 0)
+            result = vips_sharpen(half, out, nullptr);
+        if (half)
+            g_object_unref(half);
+        if (turned)
+            g_object_unref(turned);
+        return result;
+    });
+}
+
 } // namespace
 
 void registerVipsJobs()
@@ -104,6 +129,8 @@ void registerVipsJobs()
     benchmark::RegisterBenchmark(name(kSharpen).c_str(), sharpen);
     benchmark::RegisterBenchmark(name(kJpegDecode).c_str(), jpegDecode);
     benchmark::RegisterBenchmark(name(kJpegEncode).c_str(), jpegEncode);
+    benchmark::RegisterBenchmark(name(kTurn90).c_str(), turn90);
+    benchmark::RegisterBenchmark(name(kConvertSource).c_str(), convertSource);
 }
 
 } // namespace bench

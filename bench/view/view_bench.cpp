@@ -2,7 +2,7 @@
 // change with the paint that follows it, and a scroll repaint at the highest zoom; prints
 // milliseconds and the peak resident memory beside the picture's own size.
 // Usage: view_bench [width height]   (default 8000 x 6000, 24-bit)
-#include "core/defaults_profile.h"
+#include "bench/headless_document.h"
 #include "core/dib.h"
 #include "cutter/document/trimora_doc.h"
 #include "cutter/view/trimora_view.h"
@@ -23,22 +23,6 @@
 #include <vector>
 
 namespace {
-
-class NoWriter : public cutter::PictureWriter {
-public:
-    bool writePicture(const std::string&, const core::Picture&) override { return false; }
-    bool writeAlphaRecord(const std::string&, const core::PngRecord&) override { return false; }
-};
-
-class SilentPrompter : public core::Prompter {
-public:
-    void tell(std::string_view text) override { std::fprintf(stderr, "message: %.*s\n", int(text.size()), text.data()); }
-    bool askYesNo(std::string_view) override { return false; }
-    core::Answer askYesNoCancel(std::string_view) override { return core::Answer::No; }
-    std::optional<core::COLORREF> chooseColour(core::COLORREF) override { return std::nullopt; }
-    std::string chooseFolder(std::string_view, std::string_view) override { return {}; }
-};
-
 
 double peakMb()
 {
@@ -117,11 +101,9 @@ int main(int argc, char** argv)
     }
     const double pictureMb = (54.0 + double(core::dibStride(width, 24)) * height) / (1024 * 1024);
 
-    SilentPrompter prompter;
-    core::DefaultsProfile profile;
-    NoWriter writer;
-    cutter::CTrimoraDoc doc(prompter, profile, writer);
-    cutter::CTrimoraView view(doc, prompter, profile);
+    bench::HeadlessDocument headless;
+    cutter::CTrimoraDoc& doc = headless.doc;
+    cutter::CTrimoraView view(doc, headless.prompter, headless.profile);
     view.resize(1280, 900);
     view.show();
     app.processEvents();
