@@ -31,7 +31,7 @@ QtPrompter::QtPrompter(QString caption, QWidget* parent) : m_caption(std::move(c
 
 void QtPrompter::tell(std::string_view text)
 {
-    QMessageBox box(QMessageBox::Warning, m_caption, toQString(text), QMessageBox::Ok, m_parent);
+    QMessageBox box(QMessageBox::Warning, m_caption, toQString(text), QMessageBox::Ok, owner());
     nameButton(box, QMessageBox::Ok, kOkText);
     box.exec();
 }
@@ -39,7 +39,7 @@ void QtPrompter::tell(std::string_view text)
 bool QtPrompter::askYesNo(std::string_view text)
 {
     QMessageBox box(QMessageBox::Question, m_caption, toQString(text),
-                    QMessageBox::Yes | QMessageBox::No, m_parent);
+                    QMessageBox::Yes | QMessageBox::No, owner());
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     nameButton(box, QMessageBox::Yes, kYesText);
@@ -50,7 +50,7 @@ bool QtPrompter::askYesNo(std::string_view text)
 core::Answer QtPrompter::askYesNoCancel(std::string_view text)
 {
     QMessageBox box(QMessageBox::Question, m_caption, toQString(text),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner());
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     nameButton(box, QMessageBox::Yes, kYesText);
@@ -66,7 +66,7 @@ core::Answer QtPrompter::askYesNoCancel(std::string_view text)
 std::optional<core::COLORREF> QtPrompter::chooseColour(core::COLORREF initial)
 {
     const QColor start(core::redOf(initial), core::greenOf(initial), core::blueOf(initial));
-    const QColor chosen = QColorDialog::getColor(start, m_parent);
+    const QColor chosen = QColorDialog::getColor(start, owner());
     if (!chosen.isValid())
         return std::nullopt;
     return core::rgb(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));
@@ -74,7 +74,7 @@ std::optional<core::COLORREF> QtPrompter::chooseColour(core::COLORREF initial)
 
 std::string QtPrompter::chooseFolder(std::string_view prompt, std::string_view start)
 {
-    return toUtf8String(QFileDialog::getExistingDirectory(m_parent, toQString(prompt), toQString(start)));
+    return toUtf8String(QFileDialog::getExistingDirectory(owner(), toQString(prompt), toQString(start)));
 }
 
 } // namespace shell

@@ -19,6 +19,13 @@ public:
     void setParentWidget(QWidget* parent) { m_parent = parent; }
     QWidget* parentWidget() const { return m_parent; }
 
+    // A window of the program that stays on top of the others (a modeless tool dialog):
+    // while it is shown, boxes open over it rather than over the parent, which would leave
+    // them hidden behind it. Forgotten by itself when the window goes away.
+    void setWindowOnTop(QWidget* window) { m_onTop = window; }
+    // The window the next box belongs to.
+    QWidget* owner() const { return m_onTop && m_onTop->isVisible() ? m_onTop.data() : m_parent.data(); }
+
     void tell(std::string_view text) override;
     bool askYesNo(std::string_view text) override;
     core::Answer askYesNoCancel(std::string_view text) override;
@@ -30,6 +37,7 @@ private:
     // The window may go away before the prompter does (a dialog closed while the engine
     // still holds the prompter); a guarded pointer then falls back to no parent.
     QPointer<QWidget> m_parent;
+    QPointer<QWidget> m_onTop;
 };
 
 } // namespace shell

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -38,33 +37,6 @@ void addSizeRow(QGridLayout* grid, int row, int column, const char* label, QLine
     grid->addWidget(dotLabel(edit->parentWidget()), row, column + 2);
 }
 
-// The dialog stays on top of every other window of the program, so what it asks (the
-// colour chooser, its message boxes) has to belong to it: opened over the main window
-// they would sit hidden behind it. While one of these lives, the program's prompter opens
-// its windows over the dialog; a scripted prompter has no windows and is left alone.
-class PromptsOverDialog {
-public:
-    PromptsOverDialog(core::Prompter& prompter, QWidget* dialog)
-        : m_prompter(dynamic_cast<shell::QtPrompter*>(&prompter))
-    {
-        if (!m_prompter)
-            return;
-        m_previous = m_prompter->parentWidget();
-        m_prompter->setParentWidget(dialog);
-    }
-    ~PromptsOverDialog()
-    {
-        if (m_prompter)
-            m_prompter->setParentWidget(m_previous);
-    }
-    PromptsOverDialog(const PromptsOverDialog&) = delete;
-    PromptsOverDialog& operator=(const PromptsOverDialog&) = delete;
-
-private:
-    shell::QtPrompter* m_prompter;
-    QPointer<QWidget> m_previous;
-};
-
 } // namespace
 
 CWkPropDlg::CWkPropDlg(FramePropertyTarget* target, core::Prompter& prompter, QWidget* parent)
@@ -74,6 +46,11 @@ CWkPropDlg::CWkPropDlg(FramePropertyTarget* target, core::Prompter& prompter, QW
     buildControls();
     connectEdits();
     LoadProperties(WkFrame{}, kPropertyDefault, false);
+    // Staying on top, the dialog would hide every box the program opens over its main
+    // window while it is up: its own questions and colour chooser, and the view's
+    // messages too. A scripted prompter has no windows to place.
+    if (auto* windowed = dynamic_cast<shell::QtPrompter*>(&prompter))
+        windowed->setWindowOnTop(this);
 }
 
 CWkPropDlg::~CWkPropDlg()
@@ -284,7 +261,6 @@ void CWkPropDlg::noteChange(int bits)
 
 void CWkPropDlg::chooseColour()
 {
-    const PromptsOverDialog inFront(m_prompter, this);
     const std::optional<core::COLORREF> chosen = m_prompter.chooseColour(m_editor.background());
     if (!chosen)
         return;
@@ -315,7 +291,6 @@ int CWkPropDlg::Apply()
 {
     if (!m_target)
         return -1;
-    const PromptsOverDialog inFront(m_prompter, this);
     const PropertyOutcome outcome = m_editor.apply(input(), m_prompter, *m_target);
     switch (outcome.kind) {
     case PropertyOutcome::Applied:
@@ -340,7 +315,6 @@ bool CWkPropDlg::SettlePendingChanges()
 {
     if (!m_editor.isModified())
         return false;
-    const PromptsOverDialog inFront(m_prompter, this);
     if (m_prompter.askYesNo(property_text::kPendingQuestion))
         Apply();
     else

@@ -321,7 +321,9 @@ private slots:
         QCOMPARE(kind, QString(chooser ? "QColorDialog" : "QMessageBox"));
         QCOMPARE(owner.data(), static_cast<QWidget*>(m_dlg.data()));
         QCOMPARE(prompter.parentWidget(), &mainWindow);
+        // Once the dialog is gone, boxes belong to the main window again.
         delete m_dlg.data();
+        QCOMPARE(prompter.owner(), &mainWindow);
     }
 
     void okClosesOnlyAfterASuccessfulApplyAndTellsTheViewOnce()
