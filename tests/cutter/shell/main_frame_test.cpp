@@ -234,7 +234,6 @@ private slots:
         QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(writePicture(m_dir, "medium.png", QSize(300, 200)))));
         CTrimoraView& view = w.view();
         QWidget* vp = view.viewport();
-        auto screenOf = [&w](int x, int y) { return w.screenOf(x, y); };
 
         // Create mode from the "レイアウト" menu, then a frame drawn with the mouse.
         const auto actions = menuActions(w.frame->menuBar());
@@ -242,8 +241,8 @@ private slots:
         actions.at(cmd::kCreateMode)->trigger();
         QCOMPARE(view.mouseMode(), int(kMouseCreate));
         QVERIFY(w.router().action(cmd::kCreateMode)->isChecked());
-        const QPoint from = screenOf(30, 20);
-        const QPoint to = screenOf(130, 100);
+        const QPoint from = w.screenOf(30, 20);
+        const QPoint to = w.screenOf(130, 100);
         QTest::mousePress(vp, Qt::LeftButton, {}, from);
         QTest::mouseMove(vp, (from + to) / 2);
         QTest::mouseMove(vp, to);
@@ -284,7 +283,7 @@ private slots:
             menu->close();
         });
         w.prompter.answerYesNo(true);
-        QTest::mouseClick(vp, Qt::RightButton, {}, screenOf(80, 60));
+        QTest::mouseClick(vp, Qt::RightButton, {}, w.screenOf(80, 60));
         QVERIFY(found);
         QCOMPARE(w.doc.FrameCount(), 0);
         // Nothing selected: the open dialog now shows the defaults of new frames.
