@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!path)
         return 0;
     PsdContext* ctx = nullptr;
-    if (psd_open(&ctx, path) != 0) {
+    if (psd_open(&ctx, path) != PSD_OK) {
         if (ctx)
             std::abort(); // a failed open stores a null context
         return 0;
@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     std::vector<uint8_t> row(rowSize(*ctx));
     for (int32_t y = 0; y < ctx->height; ++y)
-        if (psd_read_row(ctx, row.data(), y) != 0)
+        if (psd_read_row(ctx, row.data(), y) != PSD_OK)
             std::abort();
-    if (psd_read_row(ctx, row.data(), ctx->height) != -57)
+    if (psd_read_row(ctx, row.data(), ctx->height) != PSD_ERR_ROW)
         std::abort();
     psd_close(ctx);
     return 0;

@@ -1,5 +1,7 @@
 #include "psd/psd_colour_mode_data.h"
 
+#include "psd/psd_status.h"
+
 #include <new>
 
 namespace psd {
@@ -11,7 +13,7 @@ int readColourModeData(PsdInput& in, std::vector<uint32_t>& palette)
         return 0;
     const size_t entries = size_t(length) / 3;
     if (!in.backs(entries, 3))
-        return -4;
+        return kNoMemory;
     std::vector<uint8_t> planes(entries * 3);
     in.read(planes.data(), planes.size()); // a short read leaves zeros
     palette.resize(entries);

@@ -1,5 +1,7 @@
 #include "psd/psd_header.h"
 
+#include "psd/psd_status.h"
+
 #include <cstring>
 
 namespace psd {
@@ -27,24 +29,24 @@ int readHeader(PsdInput& in, PsdHeader& out)
 {
     uint8_t h[26];
     if (in.read(h, sizeof h) != sizeof h)
-        return -5;
+        return kShortRead;
     if (std::memcmp(h, "8BPS", 4) != 0)
-        return -200;
+        return kNoFileSignature;
     if (be16(h + 4) != 1)
-        return -201;
+        return kUnknownVersion;
     const uint32_t height = be32(h + 14);
     const uint32_t width = be32(h + 18);
     const uint16_t channels = be16(h + 12);
     const uint16_t depth = be16(h + 22);
     const uint16_t mode = be16(h + 24);
     if (height < 1 || height > kMaxSide || width < 1 || width > kMaxSide)
-        return -3;
+        return kBadValue;
     if (channels < 1 || channels > kMaxChannels)
-        return -3;
+        return kBadValue;
     if (depth != 1 && depth != 8 && depth != 16)
-        return -3;
+        return kBadValue;
     if (!isKnownMode(mode))
-        return -3;
+        return kBadValue;
     out.channels = channels;
     out.depth = depth;
     out.mode = mode;

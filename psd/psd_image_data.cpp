@@ -1,5 +1,6 @@
 #include "psd/psd_image_data.h"
 
+#include "psd/psd_status.h"
 #include "psd/psd_zip.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ int holdRestOfFile(PsdInput& in, HeldBytes& held, size_t& size)
     size = size_t(in.remaining());
     held = allocate(size, false);
     if (!held)
-        return -4;
+        return kNoMemory;
     size = in.read(held.get(), size);
     return 0;
 }
@@ -90,7 +91,7 @@ int readImageData(PsdInput& in, const PsdHeader& header, const PsdResources& res
 {
     const LayoutRow* chosen = findLayout(header, resources);
     if (!chosen)
-        return -532;
+        return kNoRowLayout;
     layout = chosen->layout;
     out.planes = chosen->planes;
     out.rowSize = header.depth == 1 ? (size_t(header.width) + 7) / 8 : size_t(header.width);
@@ -101,10 +102,10 @@ int readImageData(PsdInput& in, const PsdHeader& header, const PsdResources& res
     switch (compression) {
     case kRaw: {
         if (in.remaining() < blockSize)
-            return -3;
+            return kBadValue;
         out.data = allocate(blockSize, false);
         if (!out.data)
-            return -4;
+            return kNoMemory;
         out.size = in.read(out.data.get(), blockSize);
         break;
     }
@@ -116,17 +117,17 @@ int readImageData(PsdInput& in, const PsdHeader& header, const PsdResources& res
         if (out.planes > 1) {
             out.scratch = allocate(size_t(out.planes) * size_t(header.width), false);
             if (!out.scratch)
-                return -4;
+                return kNoMemory;
         }
         break;
     }
     case kZip:
     case kZipPredicted: {
         if (blockSize > in.remaining() * kMaxInflateRatio + kInflateSlack)
-            return -4;
+            return kNoMemory;
         out.data = allocate(blockSize, true);
         if (!out.data)
-            return -4;
+            return kNoMemory;
         out.size = blockSize;
         HeldBytes source;
         size_t sourceSize = 0;
@@ -139,7 +140,7 @@ int readImageData(PsdInput& in, const PsdHeader& header, const PsdResources& res
         break;
     }
     default:
-        return -20;
+        return kUnknownCompression;
     }
     if (!out.packBits)
         for (int k = 0; k < out.planes; ++k)

@@ -1,5 +1,7 @@
 #include "psd/psd_image_resources.h"
 
+#include "psd/psd_status.h"
+
 #include "psd/psd_resource_readers.h"
 
 #include <cstring>
@@ -64,7 +66,7 @@ int readImageResources(PsdInput& in, uint16_t channels, PsdResources& out)
         char signature[4] = {};
         in.read(signature, 4);
         if (std::memcmp(signature, "8BIM", 4) != 0)
-            return -400;
+            return kNoResourceSignature;
         ResourceBlock block;
         block.id = in.u16();
         const uint8_t nameLength = in.u8();
@@ -77,7 +79,7 @@ int readImageResources(PsdInput& in, uint16_t channels, PsdResources& out)
 
         // This resource refuses the file whatever it holds, even when empty.
         if (block.id == kClippingPathName)
-            return -3;
+            return kBadValue;
         if (block.size == 0)
             continue;
         block.start = in.consumed();

@@ -1,5 +1,7 @@
 #include "psd/psd_input.h"
 
+#include "psd/psd_status.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -37,19 +39,19 @@ int PsdInput::open(const char* path)
     close();
     m_buffer.reset(new (std::nothrow) uint8_t[kBufferSize]);
     if (!m_buffer)
-        return -4;
+        return kNoMemory;
     m_fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (m_fd < 0)
-        return -2;
+        return kCannotRead;
     struct stat info;
     if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(); // folders, pipes and devices are no seekable byte stream
-        return -2;
+        return kCannotRead;
     }
     const off_t end = ::lseek(m_fd, 0, SEEK_END);
     if (end < 0 || ::lseek(m_fd, 0, SEEK_SET) != 0) {
         close();
-        return -2;
+        return kCannotRead;
     }
     m_size = uint64_t(end);
     m_consumed = 0;
@@ -113,7 +115,7 @@ size_t PsdInput::read(void* destination, size_t n)
 int PsdInput::skip(int64_t n)
 {
     if (n < 0)
-        return -3;
+        return kBadValue;
     const uint64_t want = std::min(uint64_t(n), remaining());
     const size_t inBuffer = m_fill - m_pos;
     if (want <= inBuffer) {

@@ -32,24 +32,24 @@ int readSections(PsdContext& context)
     PsdReaderState& s = *context.m_state;
     psd::PsdInput& in = s.input;
 
-    if (psd::readHeader(in, s.header) != 0)
-        return -10;
-    if (guarded(-4, [&] { return psd::readColourModeData(in, s.palette); }) != 0)
-        return -11;
-    if (const int status = guarded(-4, [&] { return psd::readImageResources(in, s.header.channels, s.resources); });
-        status != 0)
+    if (psd::readHeader(in, s.header) != PSD_OK)
+        return PSD_ERR_HEADER;
+    if (guarded(PSD_ERR_MEMORY, [&] { return psd::readColourModeData(in, s.palette); }) != PSD_OK)
+        return PSD_ERR_COLOUR_MODE_DATA;
+    if (const int status = guarded(PSD_ERR_MEMORY, [&] { return psd::readImageResources(in, s.header.channels, s.resources); });
+        status != PSD_OK)
         return status;
     context.hres = s.resources.hres;
     context.vres = s.resources.vres;
-    if (guarded(-4, [&] { return psd::readLayerAndMaskInfo(in); }) != 0)
-        return -13;
+    if (guarded(PSD_ERR_MEMORY, [&] { return psd::readLayerAndMaskInfo(in); }) != PSD_OK)
+        return PSD_ERR_LAYERS;
     int32_t layout = 0;
-    if (guarded(-4, [&] { return psd::readImageData(in, s.header, s.resources, s.image, layout); }) != 0)
-        return -14;
+    if (guarded(PSD_ERR_MEMORY, [&] { return psd::readImageData(in, s.header, s.resources, s.image, layout); }) != PSD_OK)
+        return PSD_ERR_IMAGE_DATA;
     context.width = s.header.width;
     context.height = s.header.height;
     context.layout = layout;
-    return 0;
+    return PSD_OK;
 }
 
 } // namespace
@@ -57,48 +57,48 @@ int readSections(PsdContext& context)
 extern "C" int psd_open(PsdContext** context, const char* fileName)
 {
     if (!context)
-        return -1;
+        return PSD_ERR_ARGUMENT;
     if (!fileName)
-        return -2;
+        return PSD_ERR_FILE;
     auto* created = static_cast<PsdContext*>(std::calloc(1, sizeof(PsdContext)));
     if (!created)
-        return -4;
+        return PSD_ERR_MEMORY;
     created->m_state = new (std::nothrow) PsdReaderState;
     if (!created->m_state) {
         std::free(created);
-        return -4;
+        return PSD_ERR_MEMORY;
     }
-    if (const int status = created->m_state->input.open(fileName); status != 0) {
+    if (const int status = created->m_state->input.open(fileName); status != PSD_OK) {
         psd_close(created);
         return status;
     }
     const int status = readSections(*created);
     created->m_state->input.releaseBuffer();
     created->m_state->input.close();
-    if (status != 0) {
+    if (status != PSD_OK) {
         psd_close(created);
         *context = nullptr;
         return status;
     }
     *context = created;
-    return 0;
+    return PSD_OK;
 }
 
 extern "C" int psd_read_row(PsdContext* context, uint8_t* row, int32_t rowIndex)
 {
     if (!context || !row)
-        return -57;
+        return PSD_ERR_ROW;
     psd::PsdImageData& image = context->m_state->image;
     if (rowIndex != image.nextRow || rowIndex >= context->height)
-        return -57;
+        return PSD_ERR_ROW;
     psd::deliverRow(image, context->width, row);
-    return 0;
+    return PSD_OK;
 }
 
 extern "C" int psd_close(PsdContext* context)
 {
     if (!context)
-        return 0;
+        return PSD_OK;
     if (PsdReaderState* s = context->m_state) {
         s->palette = {};
         s->resources = {};
@@ -108,5 +108,5 @@ extern "C" int psd_close(PsdContext* context)
         delete s;
     }
     std::free(context);
-    return 0;
+    return PSD_OK;
 }

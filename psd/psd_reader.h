@@ -9,8 +9,8 @@
  *       psd_close(ctx);
  *   }
  *
- * Every function returns 0 or a negative code. Contexts share nothing, so separate
- * contexts may be used on separate threads. */
+ * Every function returns PSD_OK or a negative PsdResult. Contexts share nothing, so
+ * separate contexts may be used on separate threads. */
 
 #include <stdint.h>
 
@@ -29,6 +29,21 @@ enum PsdRowLayout {
     PSD_ROWS_4CH_ALPHA = 7   /* as PSD_ROWS_4CH; the alpha channel is not delivered */
 };
 
+/* What the entry points return. The sections' own finer codes stay inside the reader. */
+enum PsdResult {
+    PSD_OK = 0,
+    PSD_ERR_ARGUMENT = -1,           /* the address for the context is null */
+    PSD_ERR_FILE = -2,               /* the file name is null, or the file cannot be read */
+    PSD_ERR_VALUE = -3,              /* an image resource holds a value not accepted */
+    PSD_ERR_MEMORY = -4,             /* the context or an image resource's data */
+    PSD_ERR_HEADER = -10,
+    PSD_ERR_COLOUR_MODE_DATA = -11,
+    PSD_ERR_LAYERS = -13,            /* the layer and mask information */
+    PSD_ERR_IMAGE_DATA = -14,
+    PSD_ERR_ROW = -57,               /* psd_read_row: not the next row, or past the last */
+    PSD_ERR_RESOURCE_SIGNATURE = -400 /* an image resource block without "8BIM" */
+};
+
 struct PsdReaderState;
 
 typedef struct PsdContext {
@@ -41,20 +56,21 @@ typedef struct PsdContext {
 } PsdContext;
 
 /* Opens and checks the whole file, holds its image data and closes it again.
- * 0: *context holds the new context. -1: context is null; -2: fileName is null or the
- * file cannot be read; -4: out of memory (both leave *context untouched).
- * Otherwise a section failed and *context is set to null: -3 or -400 (image resources),
- * -4 (memory while reading image resources), -10 (header), -11 (colour mode data),
- * -13 (layer and mask information), -14 (image data). */
+ * PSD_OK: *context holds the new context. PSD_ERR_ARGUMENT, PSD_ERR_FILE and
+ * PSD_ERR_MEMORY before the file is read leave *context untouched. Otherwise a section
+ * failed and *context is set to null: PSD_ERR_VALUE, PSD_ERR_MEMORY or
+ * PSD_ERR_RESOURCE_SIGNATURE (image resources), PSD_ERR_HEADER,
+ * PSD_ERR_COLOUR_MODE_DATA, PSD_ERR_LAYERS or PSD_ERR_IMAGE_DATA. */
 int psd_open(PsdContext** context, const char* fileName);
 
 /* Writes row rowIndex in the context's layout into row, which must hold at least
  * (width+7)/8 bytes for PSD_ROWS_1BIT, width bytes for layouts 2 and 3, 3 x width for
  * 4 and 5, and 4 x width for 6 and 7. Rows come in order, each once: rowIndex must be
- * the count of rows already delivered and below height, else -57 and nothing is written. */
+ * the count of rows already delivered and below height, else PSD_ERR_ROW and nothing is
+ * written. */
 int psd_read_row(PsdContext* context, uint8_t* row, int32_t rowIndex);
 
-/* Frees the context and everything it holds; a null context is allowed. Returns 0. */
+/* Frees the context and everything it holds; a null context is allowed. Returns PSD_OK. */
 int psd_close(PsdContext* context);
 
 #ifdef __cplusplus

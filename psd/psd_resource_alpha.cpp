@@ -3,6 +3,8 @@
 // ones fill the records already made, in order, as far as both go.
 #include "psd/psd_resource_readers.h"
 
+#include "psd/psd_status.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -83,7 +85,7 @@ void readIdentifiers(const std::vector<uint8_t>& data, uint16_t channels, PsdRes
 int readAlphaResource(PsdInput& in, const ResourceBlock& block, uint16_t channels, PsdResources& out)
 {
     if (!in.backs(block.padded, 1))
-        return -4;
+        return kNoMemory;
     std::vector<uint8_t> data(size_t(block.padded));
     data.resize(in.read(data.data(), data.size()));
     if (block.id == 1006)

@@ -1,6 +1,8 @@
 // Image resources of fixed layout: a few values each, some of them checked.
 #include "psd/psd_resource_readers.h"
 
+#include "psd/psd_status.h"
+
 namespace psd {
 
 namespace {
@@ -30,7 +32,7 @@ int readDisplayInfo(PsdInput& in, PsdResources& out)
     in.u8();
     out.hasDisplayInfo = true;
     // percent; the top bit set is a negative value
-    return out.displayOpacity > 100 ? -3 : 0;
+    return out.displayOpacity > 100 ? kBadValue : kOk;
 }
 
 int readCaption(PsdInput& in, PsdResources& out)
@@ -46,7 +48,7 @@ int readBorder(PsdInput& in, PsdResources& out)
     out.borderWidth = in.fixed16();
     out.borderUnit = in.u16();
     out.hasBorder = true;
-    return (out.borderUnit >= 1 && out.borderUnit <= 5) ? 0 : -3;
+    return (out.borderUnit >= 1 && out.borderUnit <= 5) ? kOk : kBadValue;
 }
 
 int readPrintFlags(PsdInput& in, PsdResources& out)
@@ -64,7 +66,7 @@ int readPrintScale(PsdInput& in, PsdResources& out)
     out.printScaleY = in.f32();
     out.printScale = in.f32();
     out.hasPrintScale = true;
-    return (out.printScaleStyle >= 0 && out.printScaleStyle <= 2) ? 0 : -3;
+    return (out.printScaleStyle >= 0 && out.printScaleStyle <= 2) ? kOk : kBadValue;
 }
 
 int readPrintFlagsInfo(PsdInput& in, PsdResources& out)
@@ -75,7 +77,7 @@ int readPrintFlagsInfo(PsdInput& in, PsdResources& out)
     out.bleedWidth = in.u32();
     out.bleedWidthScale = in.u16();
     out.hasPrintFlagsInfo = true;
-    return (out.printFlagsVersion == 1 && zero == 0) ? 0 : -3;
+    return (out.printFlagsVersion == 1 && zero == 0) ? kOk : kBadValue;
 }
 
 } // namespace
@@ -89,9 +91,9 @@ int readFixedResource(PsdInput& in, const ResourceBlock& block, PsdResources& ou
     case 1009: return readBorder(in, out);
     case 1011: return readPrintFlags(in, out);
     case 1024: out.targetLayer = in.s16(); return 0;
-    case 1034: out.copyrighted = in.u16(); return isBooleanWord(out.copyrighted) ? 0 : -3;
+    case 1034: out.copyrighted = in.u16(); return isBooleanWord(out.copyrighted) ? kOk : kBadValue;
     case 1037: out.globalAngle = in.s32(); return 0;
-    case 1042: out.effectsVisible = in.u16(); return isBooleanWord(out.effectsVisible) ? 0 : -3;
+    case 1042: out.effectsVisible = in.u16(); return isBooleanWord(out.effectsVisible) ? kOk : kBadValue;
     case 1046: out.indexedColourCount = in.u16(); return 0;
     case 1047: out.transparencyIndex = in.u16(); return 0;
     case 1049: out.globalAltitude = in.s32(); return 0;

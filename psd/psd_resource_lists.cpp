@@ -2,6 +2,8 @@
 // bytes left in the file before anything is made for it.
 #include "psd/psd_resource_readers.h"
 
+#include "psd/psd_status.h"
+
 namespace psd {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr uint32_t kThumbnailHeaderSize = 28;
 int keepBytes(PsdInput& in, uint64_t count, std::vector<uint8_t>& out)
 {
     if (!in.backs(count, 1))
-        return -4;
+        return kNoMemory;
     out.resize(size_t(count));
     out.resize(in.read(out.data(), out.size()));
     return 0;
@@ -21,7 +23,7 @@ int readGroupIds(PsdInput& in, const ResourceBlock& block, PsdResources& out)
 {
     const uint64_t count = block.padded / 2;
     if (!in.backs(count, 2))
-        return -4;
+        return kNoMemory;
     out.groupIds.resize(size_t(count));
     for (uint16_t& id : out.groupIds)
         id = in.u16();
@@ -37,9 +39,9 @@ int readGrid(PsdInput& in, PsdResources& out)
     const uint32_t count = in.u32();
     out.hasGrid = true;
     if (out.gridVersion != 1)
-        return -3;
+        return kBadValue;
     if (!in.backs(count, 5))
-        return -4;
+        return kNoMemory;
     out.guides.resize(count);
     for (Guide& guide : out.guides) {
         guide.location = in.s32();
@@ -60,7 +62,7 @@ int readThumbnail(PsdInput& in, const ResourceBlock& block, PsdResources& out)
     out.thumbnailPlanes = in.u16();
     out.hasThumbnail = true;
     if (out.thumbnailFormat > 1 || out.thumbnailBitsPerPixel != 24 || out.thumbnailPlanes != 1)
-        return -3;
+        return kBadValue;
     const uint64_t dataSize = block.padded > kThumbnailHeaderSize ? block.padded - kThumbnailHeaderSize : 0;
     return keepBytes(in, dataSize, out.thumbnail);
 }
@@ -71,9 +73,9 @@ int readSamplers(PsdInput& in, PsdResources& out)
     const uint32_t count = in.u32();
     out.hasSamplers = true;
     if (out.samplerVersion != 1)
-        return -3;
+        return kBadValue;
     if (!in.backs(count, 10))
-        return -4;
+        return kNoMemory;
     out.samplers.resize(count);
     for (ColourSampler& sampler : out.samplers) {
         sampler.vertical = in.s32();
@@ -87,7 +89,7 @@ int readUrlList(PsdInput& in, PsdResources& out)
 {
     const uint32_t count = in.u32();
     if (!in.backs(count, 12))
-        return -4;
+        return kNoMemory;
     out.urls.clear();
     out.urls.resize(count);
     for (UrlEntry& entry : out.urls) {
@@ -119,7 +121,7 @@ int readUnicode(PsdInput& in, Utf16& out)
 {
     const uint32_t length = in.u32();
     if (!in.backs(length, 2))
-        return -4;
+        return kNoMemory;
     out.resize(length);
     for (uint16_t& unit : out)
         unit = in.u16();
@@ -145,7 +147,7 @@ int readListResource(PsdInput& in, const ResourceBlock& block, PsdResources& out
     case 1058:
     case 1059:
         if (out.hasExif)
-            return -3;
+            return kBadValue;
         out.hasExif = true;
         return keepBytes(in, block.size, out.exif);
     case 1060:

@@ -1,6 +1,8 @@
 // Resources 2000 to 2998: one path each, as 26-byte records of subpaths and knots.
 #include "psd/psd_resource_readers.h"
 
+#include "psd/psd_status.h"
+
 namespace psd {
 
 namespace {
@@ -43,7 +45,7 @@ int readRecord(PsdInput& in, PathRecord& path)
         const uint16_t knotCount = in.u16();
         in.skip(22);
         if (!in.backs(knotCount, kRecordSize))
-            return -4;
+            return kNoMemory;
         PathSubpath& subpath = path.subpaths.emplace_back();
         subpath.closed = selector == kClosedSubpath;
         subpath.knotCount = knotCount;
@@ -71,7 +73,7 @@ int readRecord(PsdInput& in, PathRecord& path)
         in.skip(22);
         return 0;
     default:
-        return -3;
+        return kBadValue;
     }
 }
 
@@ -80,7 +82,7 @@ int readRecord(PsdInput& in, PathRecord& path)
 int readPath(PsdInput& in, const ResourceBlock& block, PsdResources& out)
 {
     if (!in.backs(block.padded, 1))
-        return -4;
+        return kNoMemory;
     if (out.paths.size() == out.paths.capacity())
         out.paths.reserve(out.paths.empty() ? 4 : out.paths.size() * 2);
     PathRecord& path = out.paths.emplace_back();

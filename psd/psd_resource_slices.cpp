@@ -1,6 +1,8 @@
 // Resource 1050: the document's slices (the version 6 layout).
 #include "psd/psd_resource_readers.h"
 
+#include "psd/psd_status.h"
+
 namespace psd {
 
 namespace {
@@ -42,13 +44,13 @@ int readSlices(PsdInput& in, PsdResources& out)
     out.sliceVersion = in.u32();
     out.hasSlices = true;
     if (out.sliceVersion != kSlicesVersion)
-        return -3;
+        return kBadValue;
     for (int32_t& edge : out.sliceBounds)
         edge = in.s32();
     skipUnicode(in); // group name
     const uint32_t count = in.u32();
     if (!in.backs(count, kSmallestSlice))
-        return -4;
+        return kNoMemory;
     out.slices.assign(count, Slice{});
     for (Slice& slice : out.slices)
         readSlice(in, slice);

@@ -1,5 +1,7 @@
 #include "psd/psd_zip.h"
 
+#include "psd/psd_status.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,7 +13,7 @@ int inflateBlock(const uint8_t* source, size_t sourceSize, uint8_t* block, size_
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
-        return -101;
+        return kZipFailure;
     // zlib counts in 32 bits: feed and drain in slices
     constexpr size_t kSlice = UINT_MAX;
     size_t fed = 0, filled = 0;
@@ -34,7 +36,7 @@ int inflateBlock(const uint8_t* source, size_t sourceSize, uint8_t* block, size_
             break;
     }
     inflateEnd(&stream);
-    return (result == Z_OK || result == Z_STREAM_END) ? 0 : -101;
+    return (result == Z_OK || result == Z_STREAM_END) ? kOk : kZipFailure;
 }
 
 void undoPrediction(uint8_t* block, size_t blockSize, int32_t width, int depth)

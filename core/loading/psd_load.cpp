@@ -25,7 +25,7 @@ int CPsdLoad::height() const { return m_context ? m_context->height : 0; }
 int CPsdLoad::PsdOpen(const char* path, size_t* size)
 {
     PsdAbort();
-    if (psd_open(&m_context, path) != 0) {
+    if (psd_open(&m_context, path) != PSD_OK) {
         m_context = nullptr;
         return -1;
     }
@@ -85,7 +85,7 @@ int CPsdLoad::PsdLoad(std::span<uint8_t> buffer)
     // The reader writes up to four bytes a pixel for the CMYK kind, a stride otherwise.
     std::vector<uint8_t> row(m_kind == 6 ? size_t(w) * 4 : m_stride, 0);
     for (int i = 0; i < h; ++i) {
-        if (psd_read_row(m_context, row.data(), i) != 0) {
+        if (psd_read_row(m_context, row.data(), i) != PSD_OK) {
             PsdAbort();
             return -1;
         }

@@ -1,5 +1,6 @@
 // The buffered input: reads and skips across the buffer's edge and the file's end.
 #include "psd/psd_input.h"
+#include "psd/psd_status.h"
 #include "psd/psd_test_writer.h"
 
 #include "support/temp_dir.h"
@@ -63,7 +64,7 @@ TEST(PsdInput, NegativeSkipsAndBlockEnds)
     InputFile file(10000);
     PsdInput& in = file.input;
     in.skip(100);
-    EXPECT_EQ(in.skip(-1), -3);
+    EXPECT_EQ(in.skip(-1), psd::kBadValue);
     EXPECT_EQ(in.consumed(), 100u) << "a negative skip does not move";
     in.skipToBlockEnd(50, 20);
     EXPECT_EQ(in.consumed(), 100u) << "already past the block's end";

@@ -19,13 +19,13 @@ TEST(PsdOpen, ArgumentFailuresLeaveTheContextAddressAlone)
 {
     PsdContext* const sentinel = reinterpret_cast<PsdContext*>(uintptr_t(0x10));
     PsdContext* context = sentinel;
-    EXPECT_EQ(psd_open(nullptr, "x.psd"), -1);
-    EXPECT_EQ(psd_open(&context, nullptr), -2);
+    EXPECT_EQ(psd_open(nullptr, "x.psd"), PSD_ERR_ARGUMENT);
+    EXPECT_EQ(psd_open(&context, nullptr), PSD_ERR_FILE);
     EXPECT_EQ(context, sentinel);
     testpic::TempDir dir;
-    EXPECT_EQ(psd_open(&context, dir.file("missing.psd").c_str()), -2);
+    EXPECT_EQ(psd_open(&context, dir.file("missing.psd").c_str()), PSD_ERR_FILE);
     EXPECT_EQ(context, sentinel);
-    EXPECT_EQ(psd_open(&context, dir.path().c_str()), -2) << "a folder is no byte stream";
+    EXPECT_EQ(psd_open(&context, dir.path().c_str()), PSD_ERR_FILE) << "a folder is no byte stream";
     EXPECT_EQ(context, sentinel);
 }
 
@@ -36,7 +36,7 @@ TEST(PsdOpen, SectionFailureStoresNull)
     bytes[0] = 'X';
     writeFile(dir.file("bad.psd"), bytes);
     PsdContext* context = reinterpret_cast<PsdContext*>(uintptr_t(0x10));
-    EXPECT_EQ(psd_open(&context, dir.file("bad.psd").c_str()), -10);
+    EXPECT_EQ(psd_open(&context, dir.file("bad.psd").c_str()), PSD_ERR_HEADER);
     EXPECT_EQ(context, nullptr);
     EXPECT_EQ(psd_close(nullptr), 0);
 }
@@ -50,19 +50,19 @@ TEST(PsdOpen, HeaderChecks)
     };
     const Case cases[] = {
         {"valid", [](Document&) {}, 0},
-        {"signature", [](Document& d) { d.signature = "8BPT"; }, -10},
-        {"version 2 (large document)", [](Document& d) { d.version = 2; }, -10},
-        {"30001 rows", [](Document& d) { d.height = 30001; }, -10},
-        {"30001 columns", [](Document& d) { d.width = 30001; }, -10},
-        {"0 rows", [](Document& d) { d.height = 0; }, -10},
-        {"0 channels", [](Document& d) { d.channels = 0; }, -10},
-        {"57 channels", [](Document& d) { d.channels = 57; }, -10},
-        {"32-bit depth", [](Document& d) { d.depth = 32; }, -10},
-        {"colour mode 5", [](Document& d) { d.mode = 5; }, -10},
-        {"colour mode 6", [](Document& d) { d.mode = 6; }, -10},
-        {"colour mode 10", [](Document& d) { d.mode = 10; }, -10},
-        {"16-bit RGB passes the header, no row layout", [](Document& d) { d.depth = 16; }, -14},
-        {"56 channels pass the header, no row layout", [](Document& d) { d.channels = 56; }, -14},
+        {"signature", [](Document& d) { d.signature = "8BPT"; }, PSD_ERR_HEADER},
+        {"version 2 (large document)", [](Document& d) { d.version = 2; }, PSD_ERR_HEADER},
+        {"30001 rows", [](Document& d) { d.height = 30001; }, PSD_ERR_HEADER},
+        {"30001 columns", [](Document& d) { d.width = 30001; }, PSD_ERR_HEADER},
+        {"0 rows", [](Document& d) { d.height = 0; }, PSD_ERR_HEADER},
+        {"0 channels", [](Document& d) { d.channels = 0; }, PSD_ERR_HEADER},
+        {"57 channels", [](Document& d) { d.channels = 57; }, PSD_ERR_HEADER},
+        {"32-bit depth", [](Document& d) { d.depth = 32; }, PSD_ERR_HEADER},
+        {"colour mode 5", [](Document& d) { d.mode = 5; }, PSD_ERR_HEADER},
+        {"colour mode 6", [](Document& d) { d.mode = 6; }, PSD_ERR_HEADER},
+        {"colour mode 10", [](Document& d) { d.mode = 10; }, PSD_ERR_HEADER},
+        {"16-bit RGB passes the header, no row layout", [](Document& d) { d.depth = 16; }, PSD_ERR_IMAGE_DATA},
+        {"56 channels pass the header, no row layout", [](Document& d) { d.channels = 56; }, PSD_ERR_IMAGE_DATA},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,7 +81,9 @@ TEST(PsdOpen, ShortFilesFailInTheirSection)
     };
     // 25 bytes: no header; 26: header only, nothing after reads as empty sections and
     // raw data of zero bytes.
-    for (const Case c : {Case{0, -10}, Case{25, -10}, Case{26, -14}, Case{whole.size() - 1, -14}}) {
+    const Case cases[] = {{0, PSD_ERR_HEADER}, {25, PSD_ERR_HEADER}, {26, PSD_ERR_IMAGE_DATA},
+                          {whole.size() - 1, PSD_ERR_IMAGE_DATA}};
+    for (const Case c : cases) {
         SCOPED_TRACE(c.keep);
         EXPECT_EQ(openStatus(Bytes(whole.begin(), whole.begin() + long(c.keep))), c.expected);
     }
@@ -95,13 +97,13 @@ TEST(PsdOpen, FirstFailingSectionDecides)
 
     Document badHeader = doc;
     badHeader.version = 2;
-    EXPECT_EQ(openStatus(badHeader.bytes()), -10);
-    EXPECT_EQ(openStatus(doc.bytes()), -3);
+    EXPECT_EQ(openStatus(badHeader.bytes()), PSD_ERR_HEADER);
+    EXPECT_EQ(openStatus(doc.bytes()), PSD_ERR_VALUE);
 
     doc.resources = join({resourceBlock(1005, Bytes(16)), Bytes{'8', 'B', 'I', 'X'}});
-    EXPECT_EQ(openStatus(doc.bytes()), -400);
+    EXPECT_EQ(openStatus(doc.bytes()), PSD_ERR_RESOURCE_SIGNATURE);
     doc.resources.clear();
-    EXPECT_EQ(openStatus(doc.bytes()), -14);
+    EXPECT_EQ(openStatus(doc.bytes()), PSD_ERR_IMAGE_DATA);
 }
 
 TEST(PsdOpen, ColourModeDataOfAnyLengthIsSkippedWhole)
@@ -139,7 +141,7 @@ TEST(PsdOpen, LayerSectionIsPassedOverByItsDeclaredLength)
     Bytes cut = rgbDocument().bytes();
     const size_t lengthAt = cut.size() - rgbDocument().image.size() - 4;
     cut[lengthAt] = 0x7F;
-    EXPECT_EQ(openStatus(cut), -14);
+    EXPECT_EQ(openStatus(cut), PSD_ERR_IMAGE_DATA);
 }
 
 TEST(PsdOpen, CallableFromC)

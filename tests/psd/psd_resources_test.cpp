@@ -115,14 +115,14 @@ TEST(PsdResources, FirstAlphaResourceSetsTheCount)
         int expected; // layout, or the open's code
     };
     const Case cases[] = {
-        {"1006 then 1053 agreeing on two", join({alphaNamesResource({"A", "B"}), alphaIdsResource({1, 2})}), 5, -14},
+        {"1006 then 1053 agreeing on two", join({alphaNamesResource({"A", "B"}), alphaIdsResource({1, 2})}), 5, PSD_ERR_IMAGE_DATA},
         {"1006 names one, 1053 lists three", join({alphaNamesResource({"A"}), alphaIdsResource({1, 2, 3})}), 4,
          PSD_ROWS_3CH_ALPHA},
         {"1053 lists one, 1006 names three", join({alphaIdsResource({9}), alphaNamesResource({"A", "B", "C"})}), 4,
          PSD_ROWS_3CH_ALPHA},
         {"1045 names one, then 1006 two", join({unicodeAlphaNamesResource({u"A"}), alphaNamesResource({"A", "B"})}),
          4, PSD_ROWS_3CH_ALPHA},
-        {"1006 names more channels than the file has", alphaNamesResource({"A", "B", "C", "D", "E"}), 4, -14},
+        {"1006 names more channels than the file has", alphaNamesResource({"A", "B", "C", "D", "E"}), 4, PSD_ERR_IMAGE_DATA},
         {"empty 1053 sets nothing", resourceBlock(1053, {}), 4, PSD_ROWS_4CH},
         {"1045 whose length runs past its block", resourceBlock(1045, be({0xFFFF, 0xFFFF, 'A'})), 4,
          PSD_ROWS_3CH_ALPHA},
@@ -177,54 +177,54 @@ TEST(PsdResources, EveryCheckAndItsCode)
 
     const Case cases[] = {
         {"display info, opacity 100", resourceBlock(1007, join({Bytes(10, 0), be({100}), Bytes{0, 0}})), 0},
-        {"display info, opacity 101", resourceBlock(1007, join({Bytes(10, 0), be({101}), Bytes{0, 0}})), -3},
-        {"display info, opacity top bit", resourceBlock(1007, join({Bytes(10, 0), be({0x8000}), Bytes{0, 0}})), -3},
+        {"display info, opacity 101", resourceBlock(1007, join({Bytes(10, 0), be({101}), Bytes{0, 0}})), PSD_ERR_VALUE},
+        {"display info, opacity top bit", resourceBlock(1007, join({Bytes(10, 0), be({0x8000}), Bytes{0, 0}})), PSD_ERR_VALUE},
         {"caption", resourceBlock(1008, {5, 'h', 'e', 'l', 'l', 'o'}), 0},
         {"border unit 1", resourceBlock(1009, join({Bytes(4, 0), be({1})})), 0},
         {"border unit 5", resourceBlock(1009, join({Bytes(4, 0), be({5})})), 0},
-        {"border unit 0", resourceBlock(1009, join({Bytes(4, 0), be({0})})), -3},
-        {"border unit 6", resourceBlock(1009, join({Bytes(4, 0), be({6})})), -3},
+        {"border unit 0", resourceBlock(1009, join({Bytes(4, 0), be({0})})), PSD_ERR_VALUE},
+        {"border unit 6", resourceBlock(1009, join({Bytes(4, 0), be({6})})), PSD_ERR_VALUE},
         {"print flags", resourceBlock(1011, Bytes(9, 1)), 0},
         {"target layer", resourceBlock(1024, be({3})), 0},
         {"group ids", resourceBlock(1026, be({1, 2, 3})), 0},
         {"guides", resourceBlock(1032, guides), 0},
-        {"guides version 2", resourceBlock(1032, badGuides), -3},
+        {"guides version 2", resourceBlock(1032, badGuides), PSD_ERR_VALUE},
         {"thumbnail JPEG 24 bits", thumbnail(1, 24, 1), 0},
         {"thumbnail raw 24 bits", thumbnail(0, 24, 1), 0},
-        {"thumbnail format 2", thumbnail(2, 24, 1), -3},
-        {"thumbnail 32 bits per pixel", thumbnail(1, 32, 1), -3},
-        {"thumbnail 2 planes", thumbnail(1, 24, 2), -3},
+        {"thumbnail format 2", thumbnail(2, 24, 1), PSD_ERR_VALUE},
+        {"thumbnail 32 bits per pixel", thumbnail(1, 32, 1), PSD_ERR_VALUE},
+        {"thumbnail 2 planes", thumbnail(1, 24, 2), PSD_ERR_VALUE},
         {"rights 1", resourceBlock(1034, be({0x0101})), 0},
-        {"rights low byte 2", resourceBlock(1034, be({2})), -3},
+        {"rights low byte 2", resourceBlock(1034, be({2})), PSD_ERR_VALUE},
         {"samplers", resourceBlock(1038, samplers), 0},
-        {"samplers version 3", resourceBlock(1038, badSamplers), -3},
+        {"samplers version 3", resourceBlock(1038, badSamplers), PSD_ERR_VALUE},
         {"effects visible 1", resourceBlock(1042, be({1})), 0},
-        {"effects visible low byte 2", resourceBlock(1042, be({2})), -3},
+        {"effects visible low byte 2", resourceBlock(1042, be({2})), PSD_ERR_VALUE},
         {"slices version 6", slices(6, 2), 0},
-        {"slices version 7", slices(7, 0), -3},
-        {"slices version 8", slices(8, 0), -3},
+        {"slices version 7", slices(7, 0), PSD_ERR_VALUE},
+        {"slices version 8", slices(8, 0), PSD_ERR_VALUE},
         {"URL list", resourceBlock(1054, urls), 0},
         {"version info", resourceBlock(1057, versionInfo), 0},
         {"one EXIF block", resourceBlock(1058, Bytes(30, 'E')), 0},
-        {"EXIF 1058 and 1059", join({resourceBlock(1058, Bytes(30, 'E')), resourceBlock(1059, Bytes(3, 'E'))}), -3},
+        {"EXIF 1058 and 1059", join({resourceBlock(1058, Bytes(30, 'E')), resourceBlock(1059, Bytes(3, 'E'))}), PSD_ERR_VALUE},
         {"two XMP blocks", join({resourceBlock(1060, Bytes(9, 'X')), resourceBlock(1060, Bytes(9, 'X'))}), 0},
         {"print scale style 2", resourceBlock(1062, printScale), 0},
-        {"print scale style 3", resourceBlock(1062, join({be({3}), Bytes(12, 0)})), -3},
-        {"print scale style -1", resourceBlock(1062, join({be({0xFFFF}), Bytes(12, 0)})), -3},
+        {"print scale style 3", resourceBlock(1062, join({be({3}), Bytes(12, 0)})), PSD_ERR_VALUE},
+        {"print scale style -1", resourceBlock(1062, join({be({0xFFFF}), Bytes(12, 0)})), PSD_ERR_VALUE},
         {"pixel aspect ratio", resourceBlock(1064, join({Bytes{0, 0, 0, 2}, Bytes{0x3F, 0xF0}, Bytes(6, 0)})), 0},
         {"path", resourceBlock(2000, path), 0},
         {"path knots before any subpath", resourceBlock(2001, join({pathRecord(1), withCount(0, 0), pathRecord(2)})), 0},
-        {"path selector 9", resourceBlock(2998, join({withCount(0, 1), pathRecord(9)})), -3},
-        {"resource 2999", resourceBlock(2999, Bytes(4, 0)), -3},
-        {"empty resource 2999", resourceBlock(2999, {}), -3},
+        {"path selector 9", resourceBlock(2998, join({withCount(0, 1), pathRecord(9)})), PSD_ERR_VALUE},
+        {"resource 2999", resourceBlock(2999, Bytes(4, 0)), PSD_ERR_VALUE},
+        {"empty resource 2999", resourceBlock(2999, {}), PSD_ERR_VALUE},
         {"print flags info", resourceBlock(10000, flagsInfo), 0},
-        {"print flags info version 2", resourceBlock(10000, join({be({2}), Bytes{1, 0}, Bytes(6, 0)})), -3},
-        {"print flags info third field 1", resourceBlock(10000, join({be({1}), Bytes{1, 1}, Bytes(6, 0)})), -3},
+        {"print flags info version 2", resourceBlock(10000, join({be({2}), Bytes{1, 0}, Bytes(6, 0)})), PSD_ERR_VALUE},
+        {"print flags info third field 1", resourceBlock(10000, join({be({1}), Bytes{1, 1}, Bytes(6, 0)})), PSD_ERR_VALUE},
         {"unknown id", resourceBlock(7777, Bytes(3, 9)), 0},
-        {"signature other than 8BIM", join({resolutionResource(1, 1), Bytes{'M', 'e', 'S', 'a'}, Bytes(8, 0)}), -400},
+        {"signature other than 8BIM", join({resolutionResource(1, 1), Bytes{'M', 'e', 'S', 'a'}, Bytes(8, 0)}), PSD_ERR_RESOURCE_SIGNATURE},
         {"first check decides", join({resourceBlock(1009, Bytes(6, 0)), resourceBlock(1026, Bytes(4, 0)),
                                       Bytes{'x', 'x', 'x', 'x'}}),
-         -3},
+         PSD_ERR_VALUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,7 +266,7 @@ TEST(PsdResources, CountsTheFileCannotBackAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(openStatus(withResources(c.resources).bytes()), -4);
+        EXPECT_EQ(openStatus(withResources(c.resources).bytes()), PSD_ERR_MEMORY);
     }
 }
 
@@ -282,14 +282,14 @@ TEST(PsdResources, BlockSizesNearTwoToTheThirtyTwo)
         put16(block, 0); // empty name and its pad byte
         put32(block, 0xFFFFFFFF);
         // the thumbnail's header is read before its size matters: bits per pixel 0
-        EXPECT_EQ(openStatus(withResources(join({block, Bytes(64, 0)})).bytes()), id == 1036 ? -3 : -4);
+        EXPECT_EQ(openStatus(withResources(join({block, Bytes(64, 0)})).bytes()), id == 1036 ? PSD_ERR_VALUE : PSD_ERR_MEMORY);
     }
     Bytes skipped;
     putText(skipped, "8BIM");
     put16(skipped, 4000);
     put16(skipped, 0);
     put32(skipped, 0xFFFFFFFF);
-    EXPECT_EQ(openStatus(withResources(join({skipped, Bytes(64, 0)})).bytes()), -14)
+    EXPECT_EQ(openStatus(withResources(join({skipped, Bytes(64, 0)})).bytes()), PSD_ERR_IMAGE_DATA)
         << "the skip ends at the end of the file, where no image data is left";
 
     Document hugeSection = withResources({});
@@ -297,5 +297,5 @@ TEST(PsdResources, BlockSizesNearTwoToTheThirtyTwo)
     // the resource section length (after the header and the empty colour mode data)
     for (int i = 0; i < 4; ++i)
         bytes[30 + size_t(i)] = 0x7F;
-    EXPECT_EQ(openStatus(bytes), -400) << "blocks are looked for until the section is used up";
+    EXPECT_EQ(openStatus(bytes), PSD_ERR_RESOURCE_SIGNATURE) << "blocks are looked for until the section is used up";
 }

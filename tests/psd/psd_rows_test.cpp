@@ -67,13 +67,13 @@ TEST(PsdRows, EveryLayoutWithEveryCompression)
         {"CMYK", 4, 8, 4, {}, PSD_ROWS_4CH},
         {"multichannel of four", 4, 8, 7, {}, PSD_ROWS_4CH},
         {"CMYK with alpha", 5, 8, 4, alphaNamesResource({"Alpha 1"}), PSD_ROWS_4CH_ALPHA},
-        {"RGB with two alpha channels", 5, 8, 3, alphaNamesResource({"A", "B"}), -14},
+        {"RGB with two alpha channels", 5, 8, 3, alphaNamesResource({"A", "B"}), PSD_ERR_IMAGE_DATA},
         {"names and ids agreeing on two", 5, 8, 3,
-         join({alphaNamesResource({"A", "B"}), alphaIdsResource({1, 2})}), -14},
-        {"grey with an unnamed second channel", 2, 8, 1, {}, -14},
-        {"bitmap with an alpha channel", 2, 1, 0, alphaNamesResource({"A"}), -14},
-        {"16-bit grey", 1, 16, 1, {}, -14},
-        {"six channels", 6, 8, 3, {}, -14},
+         join({alphaNamesResource({"A", "B"}), alphaIdsResource({1, 2})}), PSD_ERR_IMAGE_DATA},
+        {"grey with an unnamed second channel", 2, 8, 1, {}, PSD_ERR_IMAGE_DATA},
+        {"bitmap with an alpha channel", 2, 1, 0, alphaNamesResource({"A"}), PSD_ERR_IMAGE_DATA},
+        {"16-bit grey", 1, 16, 1, {}, PSD_ERR_IMAGE_DATA},
+        {"six channels", 6, 8, 3, {}, PSD_ERR_IMAGE_DATA},
     };
     const int width = 13, height = 6;
     for (const Case& c : cases) {
@@ -107,16 +107,16 @@ TEST(PsdRows, RowsComeInOrderOnce)
     ASSERT_EQ(opened.status, 0);
     PsdContext* ctx = opened.context;
     Bytes row(12, 0xCC);
-    EXPECT_EQ(psd_read_row(ctx, row.data(), 1), -57);
-    EXPECT_EQ(psd_read_row(ctx, row.data(), -1), -57);
+    EXPECT_EQ(psd_read_row(ctx, row.data(), 1), PSD_ERR_ROW);
+    EXPECT_EQ(psd_read_row(ctx, row.data(), -1), PSD_ERR_ROW);
     EXPECT_EQ(row, Bytes(12, 0xCC)) << "nothing written";
-    EXPECT_EQ(psd_read_row(nullptr, row.data(), 0), -57);
+    EXPECT_EQ(psd_read_row(nullptr, row.data(), 0), PSD_ERR_ROW);
     for (int y = 0; y < 3; ++y) {
         ASSERT_EQ(psd_read_row(ctx, row.data(), y), 0);
         EXPECT_EQ(row, expectedRow(PSD_ROWS_3CH, planes, 4, y));
-        EXPECT_EQ(psd_read_row(ctx, row.data(), y), -57) << "row " << y << " twice";
+        EXPECT_EQ(psd_read_row(ctx, row.data(), y), PSD_ERR_ROW) << "row " << y << " twice";
     }
-    EXPECT_EQ(psd_read_row(ctx, row.data(), 3), -57) << "past the last row";
+    EXPECT_EQ(psd_read_row(ctx, row.data(), 3), PSD_ERR_ROW) << "past the last row";
 }
 
 TEST(PsdRows, PackBitsPackets)
@@ -189,7 +189,7 @@ TEST(PsdRows, ShortOrBrokenImageData)
     const Document whole = documentWithPlanes(3, 9, 5, 8, 3, Compression::Raw);
     Document rawShort = whole;
     rawShort.image.pop_back();
-    EXPECT_EQ(openStatus(rawShort.bytes()), -14);
+    EXPECT_EQ(openStatus(rawShort.bytes()), PSD_ERR_IMAGE_DATA);
 
     Document packShort = documentWithPlanes(3, 9, 5, 8, 3, Compression::PackBits);
     packShort.image.resize(packShort.image.size() / 2);
@@ -199,15 +199,15 @@ TEST(PsdRows, ShortOrBrokenImageData)
 
     Document zipShort = documentWithPlanes(3, 9, 5, 8, 3, Compression::Zip);
     zipShort.image.resize(zipShort.image.size() - 8);
-    EXPECT_EQ(openStatus(zipShort.bytes()), -14) << "a truncated zlib stream";
+    EXPECT_EQ(openStatus(zipShort.bytes()), PSD_ERR_IMAGE_DATA) << "a truncated zlib stream";
 
     Document zipGarbage = whole;
     zipGarbage.image[1] = 2;
-    EXPECT_EQ(openStatus(zipGarbage.bytes()), -14) << "raw bytes are no zlib stream";
+    EXPECT_EQ(openStatus(zipGarbage.bytes()), PSD_ERR_IMAGE_DATA) << "raw bytes are no zlib stream";
 
     Document unknown = whole;
     unknown.image[1] = 4;
-    EXPECT_EQ(openStatus(unknown.bytes()), -14);
+    EXPECT_EQ(openStatus(unknown.bytes()), PSD_ERR_IMAGE_DATA);
 }
 
 TEST(PsdRows, ZipStreamEndingEarlyLeavesZeros)
@@ -233,7 +233,7 @@ TEST(PsdRows, HugeImagesNeedTheBytesToBackThem)
         SCOPED_TRACE(nameOf(compression));
         Document doc = documentWithPlanes(3, 4, 4, 8, 3, compression);
         doc.width = doc.height = 30000;
-        EXPECT_EQ(openStatus(doc.bytes()), -14);
+        EXPECT_EQ(openStatus(doc.bytes()), PSD_ERR_IMAGE_DATA);
     }
     // PackBits keeps what the file holds; the missing rows are padding.
     Document doc = documentWithPlanes(1, 4, 4, 8, 1, Compression::PackBits);
