@@ -13,6 +13,9 @@ inline constexpr std::string_view kSection = "GCONV2";
 inline constexpr int kMagnificationMin = 20, kMagnificationMax = 500;
 inline constexpr int kSideMin = 10, kSideMax = 10000;
 inline constexpr int kRotationCount = 4;  // none, 90, 180, 270 degrees clockwise
+// The rotation combo's entries, by rotation code.
+inline constexpr const char* kRotationTexts[kRotationCount] = {"なし", "時計回り 90°", "時計回り 180°",
+                                                               "時計回り 270°"};
 } // namespace gconv
 
 struct GConvSettings {

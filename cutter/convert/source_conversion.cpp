@@ -62,10 +62,12 @@ core::Picture convertAlphaRecord(CTrimoraDoc& doc, const GConvSettings& settings
     return pic;
 }
 
+} // namespace
+
 // The scaled size against the limit in whole numbers. In doubles the size mode's factor,
 // a quotient of two sides, can make (9000 / w) x w come out a hair above 9000 and refuse
 // an output side of exactly the limit.
-bool exceedsSizeLimit(const GConvSettings& settings, int width, int height)
+bool ExceedsSizeLimit(const GConvSettings& settings, int width, int height)
 {
     const int64_t limit = kPictureSizeLimit, w = width, h = height;
     if (settings.outputMode != GConvSettings::kBySize) {
@@ -79,8 +81,6 @@ bool exceedsSizeLimit(const GConvSettings& settings, int width, int height)
         return outWidth > limit || outWidth * h > limit * w;
     return outHeight > limit || outHeight * w > limit * h;
 }
-
-} // namespace
 
 double conversionFactor(const GConvSettings& settings, int width, int height)
 {
@@ -102,7 +102,7 @@ bool ConvertSourcePicture(CTrimoraDoc& doc, const GConvSettings& settings)
     const double factor = conversionFactor(settings, layout->width, layout->height);
     if (!(factor > 0) || !std::isfinite(factor))
         return false;
-    if (exceedsSizeLimit(settings, layout->width, layout->height)) {
+    if (ExceedsSizeLimit(settings, layout->width, layout->height)) {
         doc.prompter().tell(source_text::sizeLimit(kPictureSizeLimit, kPictureSizeLimit));
         return false;
     }

@@ -14,6 +14,11 @@ class CTrimoraDoc;
 // output mode 1 the largest factor that fits the picture inside the output size.
 double conversionFactor(const GConvSettings& settings, int width, int height);
 
+// True when scaling a width x height picture by the settings' factor gives a side above
+// 9000 dots. Computed in whole numbers: in doubles the size mode's factor, a quotient of
+// two sides, can make (9000 / w) x w come out a hair above 9000.
+bool ExceedsSizeLimit(const GConvSettings& settings, int width, int height);
+
 // Converts the picture with the settings read from the profile. A result beyond
 // 9000 x 9000 is refused with the limit message. With a PNG's alpha channel kept, the
 // RGBA record is turned and scaled (never sharpened) and the display picture flattened

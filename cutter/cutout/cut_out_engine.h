@@ -61,7 +61,6 @@ private:
                        bool replaceExisting);
     bool cutOutAlphaRecord(CTrimoraDoc& doc, int index, const std::string& path,
                            ProgressSink* progress, bool replaceExisting);
-    void showThumbnail(const core::Picture& fitted, ProgressSink& progress);
 
     core::Prompter& m_prompter;
     core::CDibCtrl m_dib;

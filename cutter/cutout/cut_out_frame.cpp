@@ -1,9 +1,9 @@
 // One frame of the cut-out: crop, scale, sharpen, convert, place, write.
 #include "core/dib.h"
 #include "cutter/cutout/cut_out_engine.h"
-#include "cutter/cutout/filter3x3.h"
 #include "cutter/cutout/fit_to_canvas.h"
 #include "cutter/cutout/output_conversion.h"
+#include "cutter/cutout/progress_thumbnail.h"
 #include "cutter/document/trimora_doc.h"
 
 #include <algorithm>
@@ -12,10 +12,6 @@
 namespace cutter {
 namespace {
 
-constexpr int kThumbnailSide = 32;
-constexpr core::COLORREF kThumbnailBackground = 0xFFFFFF;
-constexpr int kThumbnailSharpness = 60;
-constexpr int kFrameSharpness = 40;
 
 // The scale a frame asks for: its magnification, or in output mode 1 the largest scale
 // that keeps the crop inside the output size with its aspect.
@@ -32,21 +28,6 @@ bool usableScale(double scale) { return scale > 0 && std::isfinite(scale); }
 } // namespace
 
 CutOutEngine::CutOutEngine(core::Prompter& prompter) : m_prompter(prompter) {}
-
-void CutOutEngine::showThumbnail(const core::Picture& fitted, ProgressSink& progress)
-{
-    core::Picture thumb = fitted;
-    const auto layout = core::inspectDib(thumb);
-    if (!layout)
-        return;
-    if (layout->bitCount == 1)
-        thumb = m_dib.Conv1to8Grey(thumb);
-    thumb = m_dib.SharpenPicture(std::move(thumb), kThumbnailSharpness);
-    thumb = FitToCanvas(thumb, kThumbnailSide, kThumbnailSide, kThumbnailBackground);
-    // A thumbnail that could not be made leaves the previous one; the frame goes on.
-    if (thumb)
-        progress.setThumbnail(thumb);
-}
 
 core::Picture CutOutEngine::scaleForFrame(const core::Picture& crop, double scale)
 {
@@ -70,14 +51,7 @@ core::Picture CutOutEngine::scaleForFrame(const core::Picture& crop, double scal
 
 core::Picture CutOutEngine::sharpenForFrame(core::Picture pic)
 {
-    const auto layout = core::inspectDib(pic);
-    if (!layout)
-        return {};
-    if (layout->bitCount == 8)
-        return Filter3x3(pic, m_prompter);
-    if (layout->bitCount == 24)
-        return m_dib.SharpenPicture(std::move(pic), kFrameSharpness);
-    return pic;
+    return SharpenForOutput(m_dib, std::move(pic), m_prompter);
 }
 
 bool CutOutEngine::CutOutFrame(CTrimoraDoc& doc, int index, const std::string& path,
@@ -100,8 +74,10 @@ bool CutOutEngine::cutOutPicture(CTrimoraDoc& doc, int index, const std::string&
     if (!cropLayout)
         return false;
 
+    // A thumbnail that could not be made leaves the previous one; the frame goes on.
     if (progress)
-        showThumbnail(m_dib.FitPicture(crop, kThumbnailSide, kThumbnailSide), *progress);
+        if (const core::Picture thumb = progressThumbnail(m_dib, m_dib.FitPicture(crop, kThumbnailSide, kThumbnailSide)))
+            progress->setThumbnail(thumb);
 
     core::Picture pic = scaleForFrame(crop, frameScale(frame, cropLayout->width, cropLayout->height));
     if (!pic)
@@ -131,16 +107,9 @@ bool CutOutEngine::cutOutAlphaRecord(CTrimoraDoc& doc, int index, const std::str
     if (!crop)
         return false;
 
-    if (progress) {
-        const core::PngRecord fitted = core::CPngLoad::FitRecord(crop, kThumbnailSide, kThumbnailSide);
-        if (fitted) {
-            core::Picture flat = core::CPngLoad::RecordToPicture(fitted, 1, kThumbnailBackground);
-            flat = m_dib.SharpenPicture(std::move(flat), kThumbnailSharpness);
-            flat = FitToCanvas(flat, kThumbnailSide, kThumbnailSide, kThumbnailBackground);
-            if (flat)
-                progress->setThumbnail(flat);
-        }
-    }
+    if (progress)
+        if (const core::Picture thumb = progressThumbnail(m_dib, crop))
+            progress->setThumbnail(thumb);
 
     if (frame.outputMode == kOutputFixedSize) {
         crop = core::CPngLoad::FitRecord(crop, frame.outputRect.width(), frame.outputRect.height());

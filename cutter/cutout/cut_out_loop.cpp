@@ -3,20 +3,11 @@
 #include "cutter/cutout/cut_out_texts.h"
 #include "cutter/cutout/output_conversion.h"
 #include "cutter/cutout/output_path.h"
+#include "cutter/cutout/pending_file.h"
 #include "cutter/document/trimora_doc.h"
-
-#include <sys/stat.h>
 
 namespace cutter {
 namespace {
-
-// Anything at the path counts, a dangling symbolic link included: writing there would
-// replace it.
-bool somethingAt(const std::string& path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
 
 enum class Collision { Replace, Skip, Stop };
 
@@ -40,26 +31,6 @@ Collision resolveCollision(int& overwriteMode, OverwriteQuestion* question, cons
     }
     return Collision::Stop;
 }
-
-// Ends the progress display however the run ends.
-class ProgressScope {
-public:
-    ProgressScope(ProgressSink* sink, int total) : m_sink(sink)
-    {
-        if (m_sink)
-            m_sink->begin(total);
-    }
-    ~ProgressScope()
-    {
-        if (m_sink)
-            m_sink->end();
-    }
-    ProgressScope(const ProgressScope&) = delete;
-    ProgressScope& operator=(const ProgressScope&) = delete;
-
-private:
-    ProgressSink* m_sink;
-};
 
 } // namespace
 

@@ -53,6 +53,26 @@ public:
     virtual void end() = 0;
 };
 
+// Begins the progress display and ends it however the run ends.
+class ProgressScope {
+public:
+    ProgressScope(ProgressSink* sink, int total) : m_sink(sink)
+    {
+        if (m_sink)
+            m_sink->begin(total);
+    }
+    ~ProgressScope()
+    {
+        if (m_sink)
+            m_sink->end();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    ProgressSink* m_sink;
+};
+
 // The whole interface a cut-out run needs besides the prompter. Either part may be
 // shared by several runs (batch processing runs the loop once per picture).
 struct CutOutUi {

@@ -2,6 +2,7 @@
 
 #include "core/dib.h"
 #include "core/dibctrl/derived_dib.h"
+#include "cutter/cutout/filter3x3.h"
 #include "cutter/document/output_types.h"
 #include "cutter/document/trimora_doc.h"
 
@@ -103,6 +104,19 @@ core::Picture GreyFrom24(const core::Picture& pic)
             o[x] = uint8_t((30 * in[2] + 59 * in[1] + 11 * in[0]) / 100);
     }
     return grey;
+}
+
+core::Picture SharpenForOutput(core::CDibCtrl& dib, core::Picture pic, core::Prompter& prompter)
+{
+    constexpr int kStrength = 40;
+    const auto layout = core::inspectDib(pic);
+    if (!layout)
+        return {};
+    if (layout->bitCount == 8)
+        return Filter3x3(pic, prompter);
+    if (layout->bitCount == 24)
+        return dib.SharpenPicture(std::move(pic), kStrength);
+    return pic;
 }
 
 } // namespace cutter

@@ -4,6 +4,7 @@
 
 #include "core/dib_ctrl.h"
 #include "core/picture.h"
+#include "core/prompter.h"
 
 #include <string_view>
 
@@ -24,5 +25,9 @@ core::Picture ConvertToOutputType(core::CDibCtrl& dib, const core::Picture& pic,
 // 8-bit grey of a 24-bit picture: grey = (30 red + 59 green + 11 blue) / 100, truncated;
 // a 256-entry grey ramp, the source's resolution. Null for another depth or no memory.
 core::Picture GreyFrom24(const core::Picture& pic);
+
+// The output's sharpening: an 8-bit picture through the 3 x 3 filter, a 24-bit one
+// sharpened with strength 40; other depths come back as they are. Null on failure.
+core::Picture SharpenForOutput(core::CDibCtrl& dib, core::Picture pic, core::Prompter& prompter);
 
 } // namespace cutter

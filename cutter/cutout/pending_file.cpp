@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cutter {
@@ -74,6 +75,12 @@ bool PendingFile::commit(bool replaceExisting)
     if (done)
         m_temporary.clear();
     return done;
+}
+
+bool somethingAt(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 } // namespace cutter

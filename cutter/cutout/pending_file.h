@@ -30,4 +30,8 @@ private:
     std::string m_temporary;
 };
 
+// True when anything is at the path, a dangling symbolic link included: writing there
+// would replace it.
+bool somethingAt(const std::string& path);
+
 } // namespace cutter

@@ -1,31 +1,19 @@
 #include "cutter/tools/trimora_cut/cut_options.h"
 
+#include "cutter/tools/command_line/option_values.h"
+
 #include <algorithm>
-#include <charconv>
+#include <limits>
 
 namespace trimora_cut {
 namespace {
 
 std::optional<int> positiveNumber(const std::string& text)
 {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value <= 0)
-        return std::nullopt;
-    return value;
+    return cutter::command_line::numberIn(text, 1, std::numeric_limits<int>::max());
 }
 
-// "RRGGBB" as a COLORREF (0x00BBGGRR).
-std::optional<core::COLORREF> colourOf(const std::string& text)
-{
-    if (text.size() != 6)
-        return std::nullopt;
-    unsigned value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + 6, value, 16);
-    if (ec != std::errc() || end != text.data() + 6)
-        return std::nullopt;
-    return core::rgb(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
-}
+using cutter::command_line::colourOf;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "cutter/cutout/make_folder.h"
 #include "cutter/cutout/output_conversion.h"
 #include "cutter/cutout/output_path.h"
+#include "cutter/cutout/pending_file.h"
 #include "cutter/document/frame_info_file.h"
 #include "cutter/document/trimora_doc.h"
 
@@ -13,7 +14,6 @@
 #include <future>
 #include <map>
 #include <memory>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -53,12 +53,6 @@ std::vector<PathGroup> groupByPath(const cutter::CTrimoraDoc& doc, const std::st
     return groups;
 }
 
-bool somethingAt(const std::string& path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
 struct Counters {
     std::atomic<int> written{0}, kept{0}, failed{0};
 };
@@ -93,7 +87,7 @@ private:
     void cutGroup(cutter::CutOutEngine& engine, const PathGroup& group)
     {
         for (int slot : group.slots) {
-            const bool exists = somethingAt(group.path);
+            const bool exists = cutter::somethingAt(group.path);
             if (exists && !m_overwrite) {
                 m_prompter.message(group.path + ": exists, kept (--overwrite never)");
                 ++m_counts.kept;

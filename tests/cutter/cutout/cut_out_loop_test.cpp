@@ -3,6 +3,7 @@
 #include "cut_out_fixture.h"
 
 #include "cutter/cutout/make_folder.h"
+#include "scripted_overwrite.h"
 
 #include <deque>
 #include <sys/stat.h>
@@ -11,24 +12,6 @@ namespace cuttest {
 namespace {
 
 using cutter::OverwriteAnswer;
-
-class ScriptedOverwrite : public cutter::OverwriteQuestion {
-public:
-    ~ScriptedOverwrite() override { EXPECT_TRUE(answers.empty()) << "overwrite answers left unused"; }
-    OverwriteAnswer askOverwrite(std::string_view path) override
-    {
-        asked.emplace_back(path);
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected overwrite question for " << path;
-            return OverwriteAnswer::Cancel;
-        }
-        const OverwriteAnswer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<OverwriteAnswer> answers;
-    Texts asked;
-};
 
 // Records what the run shows, in order; presses cancel before the given poll.
 class RecordingProgress : public cutter::ProgressSink {

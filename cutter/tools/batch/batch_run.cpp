@@ -1,0 +1,80 @@
+#include "cutter/tools/batch/batch_run.h"
+
+#include "cutter/cutout/make_folder.h"
+#include "cutter/document/frame_info_file.h"
+#include "cutter/document/trimora_doc.h"
+#include "cutter/tools/batch/batch_settings.h"
+#include "cutter/tools/batch/batch_texts.h"
+
+#include <sys/stat.h>
+
+namespace cutter {
+namespace {
+
+bool folderExists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string_view lastComponent(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos || path.size() == 1 ? path : path.substr(slash + 1);
+}
+
+// Clears the batch-mode flags however the run ends.
+class BatchModeScope {
+public:
+    explicit BatchModeScope(BatchHost& host) : m_host(host) { m_host.setBatchMode(true); }
+    ~BatchModeScope() { m_host.setBatchMode(false); }
+    BatchModeScope(const BatchModeScope&) = delete;
+    BatchModeScope& operator=(const BatchModeScope&) = delete;
+
+private:
+    BatchHost& m_host;
+};
+
+} // namespace
+
+BatchOutcome RunBatch(BatchHost& host, core::Profile& profile, core::Prompter& prompter)
+{
+    const BatchSettings settings = readBatchSettings(profile);
+    const int count = batchListCount(profile);
+    BatchModeScope batchMode(host);
+
+    if (!folderExists(settings.outFolder)) {
+        if (!prompter.askYesNo(batch_text::createFolderQuestion(lastComponent(settings.outFolder))))
+            return BatchOutcome::NoFolder;
+        if (MakeFolderWithParents(settings.outFolder) != 0) {
+            prompter.tell(batch_text::cannotCreateFolder(settings.outFolder));
+            return BatchOutcome::NoFolder;
+        }
+    }
+
+    CTrimoraDoc& doc = host.document();
+    for (int i = 1; i <= count; ++i) {
+        const std::string path = batchListFile(profile, i);
+        if (path.empty())
+            continue;
+        // A picture that cannot be opened has been reported by the loader; it is left
+        // unmarked and the run goes on.
+        if (!host.openPicture(path))
+            continue;
+        if (!ReadFrameInfo(doc, settings.frameInfoFile)) {
+            prompter.tell(batch_text::kNoFrameInfo);
+            return BatchOutcome::NoFrameInfo;
+        }
+        const bool completed = host.cutOutFrames(settings.outFolder, settings.overwriteMode);
+        doc.ClosePicture();
+        if (!completed)
+            return BatchOutcome::Stopped;
+        setBatchMark(profile, i, kMarkProcessed);
+    }
+    prompter.tell(batch_text::kFinished);
+    return BatchOutcome::Finished;
+}
+
+} // namespace cutter

@@ -1,0 +1,42 @@
+#pragma once
+// A batch run: every picture of the stored list opened as the document, the frame info
+// file laid over it, all frames cut out into the output folder, the picture closed and
+// its entry marked as processed. It runs in the main document and view so that the user
+// sees each picture while it is cut.
+
+#include "core/profile.h"
+#include "core/prompter.h"
+
+#include <string>
+#include <string_view>
+
+namespace cutter {
+
+class CTrimoraDoc;
+
+// What the run needs of the window it runs in.
+class BatchHost {
+public:
+    virtual ~BatchHost() = default;
+    virtual CTrimoraDoc& document() = 0;
+    // Opens the picture as the document, as File Open does (the view shows it). False
+    // when it could not be opened (the loader has said why).
+    virtual bool openPicture(const std::string& path) = 0;
+    // The cut-out of all frames with its progress and overwrite dialogs; false when the
+    // user stopped it.
+    virtual bool cutOutFrames(std::string_view folder, int overwriteMode) = 0;
+    // The batch-mode flags of the view and the document.
+    virtual void setBatchMode(bool on) = 0;
+};
+
+enum class BatchOutcome {
+    Finished,       // every entry was processed ("バッチ処理終了" was shown)
+    NoFolder,       // the output folder was declined or could not be created
+    NoFrameInfo,    // the frame info file gave no frame; that picture stays open
+    Stopped,        // the user stopped a cut-out
+};
+
+// Runs the batch with the settings of the profile and writes each entry's mark.
+BatchOutcome RunBatch(BatchHost& host, core::Profile& profile, core::Prompter& prompter);
+
+} // namespace cutter

@@ -1,0 +1,31 @@
+#pragma once
+// A command-line conversion run: the selection made and numbered as the conversion tool
+// makes it, then converted on the requested number of threads.
+//
+// Pictures that write the same path are converted one after another in list order, so
+// every file is the one a run on one thread leaves, whatever the number of threads.
+
+#include "core/prompter.h"
+#include "cutter/tools/trimora_convert/convert_options.h"
+
+#include <string>
+#include <vector>
+
+namespace trimora_convert {
+
+struct RunCounts {
+    int written = 0;
+    int kept = 0;    // existing files left alone (--overwrite never)
+    int failed = 0;
+};
+
+// The sources in numbering order: the files as given, or the folder's picture files that
+// pass the filter in the tool's list order. Empty after a message when the folder cannot
+// be read.
+std::vector<std::string> selectSources(const ConvertOptions& options, core::Prompter& prompter, bool& ok);
+
+// Runs the conversion; the prompter must be safe to call from several threads.
+RunCounts runConversion(const ConvertOptions& options, const std::vector<std::string>& sources,
+                        core::Prompter& prompter);
+
+} // namespace trimora_convert

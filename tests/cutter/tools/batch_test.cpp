@@ -1,0 +1,180 @@
+// Batch processing: the stored list, the drop rule and runs over real pictures.
+#include "cutter/cutout/cut_out_engine.h"
+#include "cutter/cutout/document_picture_writer.h"
+#include "cutter/document/frame_info_file.h"
+#include "cutter/document/trimora_doc.h"
+#include "cutter/tools/batch/batch_drop.h"
+#include "cutter/tools/batch/batch_run.h"
+#include "cutter/tools/batch/batch_settings.h"
+#include "cutter/tools/batch/batch_texts.h"
+#include "support/in_memory_profile.h"
+#include "support/picture_builders.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace cuttest {
+namespace {
+
+namespace fs = std::filesystem;
+using testpic::Texts;
+
+TEST(BatchDrop, ExtensionRule)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"/p/a.jpg", true}, {"/p/A.JPG", true}, {"/p/b.Tif", true}, {"/p/c.bmp", true}, {"/p/d.psd", true},
+        {"/p/e.png", false}, {"/p/f.gif", false}, {"/p/noext", false}, {"/p.jpg/noext", false},
+        {"/p/g.jpeg", false}, {"/p/h.jpg.txt", false},
+    };
+    for (const auto& [path, accepted] : cases)
+        EXPECT_EQ(cutter::IsBatchPicture(path), accepted) << path;
+}
+
+TEST(BatchList, StoredListReloadsWithoutDeletedFiles)
+{
+    testpic::TempDir dir;
+    testpic::InMemoryProfile profile;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        std::ofstream(dir.file(name)) << "x";
+    cutter::writeBatchList(profile, {{dir.file("a.jpg"), 1}, {dir.file("b.jpg"), 2}, {dir.file("c.jpg"), 0}});
+    fs::remove(dir.file("b.jpg"));
+    const auto entries = cutter::readBatchList(profile, cutter::fileExists);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].path, dir.file("a.jpg"));
+    EXPECT_EQ(entries[0].mark, 1);
+    EXPECT_EQ(entries[1].path, dir.file("c.jpg"));
+    EXPECT_EQ(entries[1].mark, 0);
+}
+
+// The window's part played by the real document and the cut-out engine.
+class HeadlessHost : public cutter::BatchHost {
+public:
+    HeadlessHost(testpic::ScriptedPrompter& prompter, testpic::InMemoryProfile& profile)
+        : m_doc(prompter, profile, m_writer), m_engine(prompter)
+    {
+    }
+    cutter::CTrimoraDoc& document() override { return m_doc; }
+    bool openPicture(const std::string& path) override
+    {
+        opened.push_back(path);
+        return m_doc.OnOpenDocument(path);
+    }
+    bool cutOutFrames(std::string_view folder, int mode) override
+    {
+        EXPECT_TRUE(m_doc.batchMode());
+        return m_engine.CutOutFrames(m_doc, folder, mode, 0, {});
+    }
+    void setBatchMode(bool on) override
+    {
+        m_doc.setBatchMode(on);
+        modes.push_back(on);
+    }
+    std::vector<std::string> opened;
+    std::vector<bool> modes;
+
+private:
+    cutter::DocumentPictureWriter m_writer;
+    cutter::CTrimoraDoc m_doc;
+    cutter::CutOutEngine m_engine;
+};
+
+class BatchRunTest : public ::testing::Test {
+protected:
+    BatchRunTest()
+    {
+        for (const char* name : {"one.bmp", "two.bmp", "three.bmp"}) {
+            const core::Picture pic = testpic::photoLike(40, 30, uint32_t(name[1]));
+            std::ofstream file(dir.file(name), std::ios::binary);
+            file.write(reinterpret_cast<const char*>(pic.data()), std::streamsize(pic.size()));
+        }
+        // A layout of two frames, stored by a document as the window does.
+        testpic::ScriptedPrompter p;
+        testpic::InMemoryProfile prof;
+        cutter::DocumentPictureWriter writer;
+        cutter::CTrimoraDoc doc(p, prof, writer);
+        for (const cutter::Rect r : {cutter::Rect{0, 0, 20, 15}, cutter::Rect{10, 10, 40, 30}})
+            doc.GetFrame(doc.NewFrame()).rect = r;
+        EXPECT_TRUE(cutter::StoreFrameInfo(doc, dir.file("layout.wif")));
+
+        cutter::BatchSettings settings;
+        settings.frameInfoFile = dir.file("layout.wif");
+        settings.outFolder = (dir.path() / "out" / "deep").string();
+        cutter::writeBatchSettings(profile, settings);
+        cutter::writeBatchList(profile, {{dir.file("one.bmp"), 2}, {dir.file("two.bmp"), 2}});
+    }
+
+    std::set<std::string> written() const
+    {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path() / "out" / "deep"))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+
+    testpic::TempDir dir;
+    testpic::ScriptedPrompter prompter;
+    testpic::InMemoryProfile profile;
+};
+
+TEST_F(BatchRunTest, RunsEveryPictureCreatesTheFolderAndMarksTheEntries)
+{
+    HeadlessHost host(prompter, profile);
+    prompter.answerYesNo(true);  // create the missing folder
+    EXPECT_EQ(cutter::RunBatch(host, profile, prompter), cutter::BatchOutcome::Finished);
+    EXPECT_EQ(prompter.shown(),
+              (Texts{cutter::batch_text::createFolderQuestion("deep"), std::string(cutter::batch_text::kFinished)}));
+    EXPECT_EQ(written(), (std::set<std::string>{"one-1.bmp", "one-2.bmp", "two-1.bmp", "two-2.bmp"}));
+    EXPECT_EQ(host.modes, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(host.document().batchMode());
+    EXPECT_FALSE(host.document().hasPicture());
+    const auto entries = cutter::readBatchList(profile, cutter::fileExists);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].mark, cutter::kMarkProcessed);
+    EXPECT_EQ(entries[1].mark, cutter::kMarkProcessed);
+}
+
+TEST_F(BatchRunTest, WaysOutBeforeTheEnd)
+{
+    {
+        SCOPED_TRACE("the folder is declined");
+        HeadlessHost host(prompter, profile);
+        prompter.answerYesNo(false);
+        EXPECT_EQ(cutter::RunBatch(host, profile, prompter), cutter::BatchOutcome::NoFolder);
+        EXPECT_TRUE(host.opened.empty());
+        EXPECT_FALSE(fs::exists(dir.path() / "out"));
+        EXPECT_FALSE(host.document().batchMode());
+    }
+    {
+        SCOPED_TRACE("the folder cannot be made");
+        prompter.clearShown();
+        std::ofstream(dir.file("file")) << "x";
+        cutter::BatchSettings settings = cutter::readBatchSettings(profile);
+        settings.outFolder = dir.file("file") + "/sub";
+        cutter::writeBatchSettings(profile, settings);
+        HeadlessHost host(prompter, profile);
+        prompter.answerYesNo(true);
+        EXPECT_EQ(cutter::RunBatch(host, profile, prompter), cutter::BatchOutcome::NoFolder);
+        EXPECT_EQ(prompter.shown().back(), cutter::batch_text::cannotCreateFolder(settings.outFolder));
+    }
+    {
+        SCOPED_TRACE("no frame in the frame info file");
+        prompter.clearShown();
+        cutter::BatchSettings settings = cutter::readBatchSettings(profile);
+        settings.outFolder = dir.path().string();
+        settings.frameInfoFile = dir.file("missing.wif");
+        cutter::writeBatchSettings(profile, settings);
+        HeadlessHost host(prompter, profile);
+        EXPECT_EQ(cutter::RunBatch(host, profile, prompter), cutter::BatchOutcome::NoFrameInfo);
+        EXPECT_EQ(prompter.shown().back(), cutter::batch_text::kNoFrameInfo);
+        EXPECT_TRUE(host.document().hasPicture()) << "the picture stays open";
+        EXPECT_FALSE(host.document().batchMode());
+        EXPECT_EQ(cutter::readBatchList(profile, cutter::fileExists)[0].mark, cutter::kMarkPending);
+    }
+}
+
+} // namespace
+} // namespace cuttest

@@ -1,0 +1,174 @@
+// trimora-convert end to end: the built program against the conversion tool's own run
+// over the same folder with the same settings, byte for byte and for any --jobs.
+#include "conversion_fixture.h"
+
+#include "core/listing/picture_file_list.h"
+#include "core/png/png_load.h"
+#include "core/png/record_builders.h"
+#include "cutter/tools/conversion/file_list_rows.h"
+
+#include <sys/wait.h>
+
+namespace cuttest {
+namespace {
+
+std::string quoted(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class TrimoraConvertTest : public ConversionTest {
+protected:
+    TrimoraConvertTest()
+    {
+        addPicture("b-photo.bmp", testpic::photoLike(64, 48, 3));
+        addPicture("a-framed.bmp", testpic::make(50, 40, 24, {}, [](int x, int y) {
+            return x > 10 && x < 30 && y > 5 && y < 20 ? 0x802010u : 0xFFFFFFu;
+        }));
+        addPicture("c-grey.bmp", testpic::make(30, 30, 8, testpic::greyPalette(),
+                                               [](int x, int y) { return uint32_t((x * 7 + y * 3) % 256); }));
+        const core::PngRecord rgba = pngtest::makeRecord(20, 16, 32, true, [](int x, int y) {
+            return (uint32_t(x * 12) << 24) | (uint32_t(y * 15) << 8) | 0x40u;
+        });
+        core::CPngLoad png;
+        EXPECT_EQ(png.PngSaveRecord((source() / "d-alpha.png").c_str(), rgba), 0);
+    }
+
+    // Runs the program with the arguments; its exit status.
+    int runProgram(const std::string& args)
+    {
+        const std::string command =
+            quoted(TRIMORA_CONVERT_PATH) + " " + args + " 2>" + quoted(dir.file("stderr"));
+        const int status = std::system(command.c_str());
+        errors = fileBytes(dir.file("stderr"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The tool's own run over every file the filter lists, always overwriting.
+    std::map<std::string, std::string> toolOutput(const std::string& filter)
+    {
+        const auto listing = core::ListPictureFiles(source().string(), {});
+        std::vector<std::string> names;
+        for (const auto& row : cutter::FillFileList(*listing, filter))
+            names.push_back(row.entry->name);
+        fs::remove_all(output());
+        fs::create_directories(output());
+        EXPECT_EQ(run(names, true), cutter::ConversionOutcome::Completed);
+        return folderContents(output());
+    }
+
+    std::string errors;
+};
+
+TEST_F(TrimoraConvertTest, SameFilesAsTheToolForAnyNumberOfJobs)
+{
+    struct Case {
+        const char* args;
+        const char* filter;
+        std::function<void(cutter::ConversionToolSettings&)> set;
+    };
+    const Case cases[] = {
+        {"--type 3 --scale 50 --sharpen --pattern '%D-$(10,5,3)'", "全ての画像",
+         [](auto& s) {
+             s.outputType = 3;
+             s.scaling.magnification = 50;
+             s.scaling.sharpness = 1;
+             s.outName = "%D-$(10,5,3)";
+         }},
+        {"--type 8 --size 40x30 --base 0000FF --rotate 90 --trim square --margin 4 --alpha FF0000", "全ての画像",
+         [](auto& s) {
+             s.outputType = 8;
+             s.scaling.outputMode = cutter::GConvSettings::kBySize;
+             s.scaling.outputWidth = 40;
+             s.scaling.outputHeight = 30;
+             s.baseRect = 1;
+             s.baseColour = core::rgb(0, 0, 255);
+             s.scaling.rotation = 1;
+             s.removeMargins = 1;
+             s.marginMode = cutter::kMarginsSquare;
+             s.marginAmount = 4;
+             s.alphaHandling = cutter::kAlphaBlend;
+             s.alphaColour = core::rgb(255, 0, 0);
+         }},
+        {"--type 6 --scale 150 --trim sides --margin 0 --alpha keep --filter 'BMP | PNG'", "BMP | PNG",
+         [](auto& s) {
+             s.outputType = 6;
+             s.scaling.magnification = 150;
+             s.removeMargins = 1;
+             s.marginMode = cutter::kMarginsSides;
+             s.marginAmount = 0;
+         }},
+        {"--type 2 --alpha drop --pattern 'n$(1,1,2)' --filter 'J?G|P*'", "J?G|P*",
+         [](auto& s) {
+             s.outputType = 2;
+             s.alphaHandling = cutter::kAlphaDrop;
+             s.outName = "n$(1,1,2)";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        settings = {};
+        c.set(settings);
+        const auto expected = toolOutput(c.filter);
+        ASSERT_FALSE(expected.empty());
+        for (const char* jobs : {"1", "3"}) {
+            SCOPED_TRACE(jobs);
+            const fs::path cli = dir.path() / "cli";
+            fs::remove_all(cli);
+            EXPECT_EQ(runProgram(std::string(c.args) + " --jobs " + jobs + " --folder " + quoted(source().string())
+                                 + " --out " + quoted((cli / "made").string())),
+                      0)
+                << errors;
+            EXPECT_EQ(folderContents(cli / "made"), expected);
+        }
+    }
+}
+
+TEST_F(TrimoraConvertTest, FilesAsArgumentsAreNumberedInTheirOrder)
+{
+    const std::string a = (source() / "a-framed.bmp").string(), b = (source() / "b-photo.bmp").string();
+    EXPECT_EQ(runProgram("--pattern 'x$(5,5)' --type 9 --out " + quoted(output().string()) + " " + quoted(b) + " "
+                         + quoted(a)),
+              0)
+        << errors;
+    const auto files = folderContents(output());
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files.count("x5.png") && files.count("x10.png"));
+    core::CDibCtrl reader;
+    const auto first = core::inspectDib(reader.LoadPictureFile(out("x5.png").c_str(), 0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->width, 64);  // b-photo came first
+}
+
+TEST_F(TrimoraConvertTest, FailuresExistingFilesAndWrongCommandLines)
+{
+    std::ofstream(source() / "e-broken.jpg") << "no picture here";
+    std::ofstream(out("a-framed.bmp")) << "old";
+    EXPECT_EQ(runProgram("--folder " + quoted(source().string()) + " --out " + quoted(output().string())), 1);
+    EXPECT_NE(errors.find("e-broken.jpg の変換に失敗しました。"), std::string::npos) << errors;
+    EXPECT_EQ(fileBytes(out("a-framed.bmp")), "old") << "never overwritten without --overwrite always";
+    EXPECT_FALSE(fs::exists(out("e-broken.bmp")));
+    for (const auto& [name, bytes] : folderContents(output()))
+        EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+
+    EXPECT_EQ(runProgram("--overwrite always --filter BMP --folder " + quoted(source().string()) + " --out "
+                         + quoted(output().string())),
+              0)
+        << errors;
+    EXPECT_NE(fileBytes(out("a-framed.bmp")), "old");
+
+    for (const char* args : {"", "--type 10 x.bmp", "--scale 19 x.bmp", "--size 10x x.bmp", "--rotate 45 x.bmp",
+                             "--scale 50 --size 20x20 x.bmp", "--base FF0000 x.bmp", "--margin 3 x.bmp",
+                             "--trim edges x.bmp", "--alpha red x.bmp", "--pattern '$(1)' x.bmp", "--bogus x.bmp",
+                             "--folder d x.bmp"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(runProgram(args), 2);
+    }
+    EXPECT_EQ(runProgram("--help"), 0);
+}
+
+} // namespace
+} // namespace cuttest
