@@ -37,7 +37,7 @@ private:
     std::array<QLineEdit*, kMeshFields.size()> m_edits{};
 };
 
-// Command 32847 "枠メッシュ作成(&M)": the dialog over the document's picture, then the
+// cmd::kFrameMesh, "枠メッシュ作成(&M)": the dialog over the document's picture, then the
 // mesh in the document. True when frames were made (the view redraws).
 bool runFrameMeshCommand(CTrimoraDoc& doc, core::Profile& profile, core::Prompter& prompter, QWidget* parent);
 

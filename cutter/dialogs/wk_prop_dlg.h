@@ -3,9 +3,9 @@
 // the selection in three modes (one frame, the defaults of new frames, several frames)
 // and applies through the view, which answers whether the frame fits the picture.
 //
-// The view opens it with command 32802 and refreshes it after every selection change;
-// "OK" (after a successful apply), "キャンセル", Escape and the close button close it, and
-// a closed dialog deletes itself after telling the view (propertyDialogClosed). A view
+// The view opens it with cmd::kFrameProperties and refreshes it after every selection
+// change; "OK" (after a successful apply), "キャンセル", Escape and the close button close it,
+// and a closed dialog deletes itself after telling the view (propertyDialogClosed). A view
 // that goes away first calls detachTarget() before deleting the dialog.
 
 #include "core/prompter.h"

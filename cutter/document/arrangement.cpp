@@ -74,22 +74,22 @@ void CTrimoraDoc::AlignSelected(int commandId)
         Rect& r = GetFrame(i).rect;
         const int64_t w = widthOf(r), h = heightOf(r);
         switch (commandId) {
-        case command::kAlignLeft:
+        case cmd::kAlignLeft:
             r.left = k.left;
             break;
-        case command::kAlignHorizontalCentre:
+        case cmd::kAlignHorizontalCentre:
             r.left = wrap32(widthOf(k) / 2 + k.left - w / 2);
             break;
-        case command::kAlignRight:
+        case cmd::kAlignRight:
             r.left = wrap32(int64_t(k.right) - w);
             break;
-        case command::kAlignTop:
+        case cmd::kAlignTop:
             r.top = k.top;
             break;
-        case command::kAlignVerticalCentre:
+        case cmd::kAlignVerticalCentre:
             r.top = wrap32(heightOf(k) / 2 + k.top - h / 2);
             break;
-        case command::kAlignBottom:
+        case cmd::kAlignBottom:
             r.top = wrap32(int64_t(k.bottom) - h);
             break;
         default:
@@ -105,8 +105,8 @@ void CTrimoraDoc::SameSizeSelected(int commandId)
     const int key = KeyIndex();
     if (SelectedCount() < 2 || key < 0 || !IsFrame(key))
         return;
-    const bool width = commandId == command::kSameWidth || commandId == command::kSameSize;
-    const bool height = commandId == command::kSameHeight || commandId == command::kSameSize;
+    const bool width = commandId == cmd::kSameWidth || commandId == cmd::kSameSize;
+    const bool height = commandId == cmd::kSameHeight || commandId == cmd::kSameSize;
     const Rect k = GetFrame(key).rect;
     for (int i = 0; i < kFrameLimit; ++i) {
         if (i == key || !IsSelected(i))
@@ -121,9 +121,9 @@ void CTrimoraDoc::SameSizeSelected(int commandId)
 
 void CTrimoraDoc::SpaceSelected(int commandId)
 {
-    if (SelectedCount() < 3 || (commandId != command::kSpaceAcross && commandId != command::kSpaceDown))
+    if (SelectedCount() < 3 || (commandId != cmd::kSpaceAcross && commandId != cmd::kSpaceDown))
         return;
-    const bool across = commandId == command::kSpaceAcross;
+    const bool across = commandId == cmd::kSpaceAcross;
     auto centre = [across](const WkFrame* f) {
         const Rect& r = f->rect;
         return (int64_t(highEdge(r, across)) - lowEdge(r, across)) / 2 + lowEdge(r, across);

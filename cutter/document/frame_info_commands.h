@@ -1,7 +1,7 @@
 #pragma once
-// The commands "枠情報 記憶(&S)" (32810) and "枠情報 読出し(&L)" (32811) without their
-// windows: the file dialogs come from the shell, every message goes through the
-// document's prompter.
+// The commands "枠情報 記憶(&S)" (cmd::kStoreFrameInfo) and "枠情報 読出し(&L)" (cmd::kReadFrameInfo)
+// without their windows: the file dialogs come from the shell, every message goes through
+// the document's prompter.
 
 #include "cutter/document/wk_frame.h"
 
@@ -25,14 +25,15 @@ public:
 bool canStoreFrameInfo(const CTrimoraDoc& doc);
 bool canReadFrameInfo(const CTrimoraDoc& doc);
 
-// 32810: asks for a path and stores the frames; a failure is told. Once a path was
-// chosen the frames-unsaved flag is cleared, stored or not. False when cancelled or failed.
+// cmd::kStoreFrameInfo: asks for a path and stores the frames; a failure is told. Once a
+// path was chosen the frames-unsaved flag is cleared, stored or not. False when cancelled
+// or failed.
 bool storeFrameInfoCommand(CTrimoraDoc& doc, FrameInfoFileDialogs& dialogs);
 
-// 32811: offers to store unsaved frames first, asks for a path, reads the layout, then
-// deletes the frames that stick out of the picture (told once) and clears the
-// frames-unsaved flag. The calling view redraws afterwards. False when cancelled or
-// nothing was read.
+// cmd::kReadFrameInfo: offers to store unsaved frames first, asks for a path, reads the
+// layout, then deletes the frames that stick out of the picture (told once) and clears the
+// frames-unsaved flag. The calling view redraws afterwards. False when cancelled or nothing
+// was read.
 bool readFrameInfoCommand(CTrimoraDoc& doc, FrameInfoFileDialogs& dialogs);
 
 // Deletes, in slot order, every frame whose right edge passes picture's width or whose

@@ -16,7 +16,8 @@ inline constexpr std::string_view kReadFailed = "枠情報の読出しに失敗�
 inline constexpr std::string_view kFramesBeyondPicture =
     "画像より大きい位置に枠があります。画像より大きい位置にある枠は全て削除されます。";
 
-// The file dialogs of the store (32810) and read (32811) commands.
+// The file dialogs of the store (cmd::kStoreFrameInfo) and read (cmd::kReadFrameInfo)
+// commands.
 inline constexpr std::string_view kStoreMenuText = "枠情報 記憶(&S)";
 inline constexpr std::string_view kReadMenuText = "枠情報 読出し(&L)";
 inline constexpr std::string_view kStoreDialogTitle = "枠情報ファイル記憶";

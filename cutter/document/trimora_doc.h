@@ -12,6 +12,7 @@
 #include "core/png/png_load.h"
 #include "core/profile.h"
 #include "core/prompter.h"
+#include "cutter/commands/command_ids.h"
 #include "cutter/document/document_observer.h"
 #include "cutter/document/picture_writer.h"
 #include "cutter/document/wk_frame.h"
@@ -29,26 +30,6 @@ namespace cutter {
 inline constexpr int kPictureSizeLimit = 9000;
 // The view's background colour until the shell sets its own.
 inline constexpr core::COLORREF kDefaultViewBackground = 0xE6FAFA;
-
-// Command ids the document's operations take or answer for.
-namespace command {
-inline constexpr int kAlignLeft = 32786;
-inline constexpr int kAlignHorizontalCentre = 32788;
-inline constexpr int kAlignRight = 32789;
-inline constexpr int kAlignTop = 32790;
-inline constexpr int kAlignVerticalCentre = 32791;
-inline constexpr int kAlignBottom = 32792;
-inline constexpr int kSpaceAcross = 32793;
-inline constexpr int kSpaceDown = 32794;
-inline constexpr int kSameWidth = 32797;
-inline constexpr int kSameHeight = 32798;
-inline constexpr int kSameSize = 32799;
-inline constexpr int kStoreFrameInfo = 32810;
-inline constexpr int kOpenFromClipboard = 32839;
-inline constexpr int kCopyToClipboard = 32885;
-inline constexpr int kUndo = 57643;
-inline constexpr int kRedo = 57644;
-} // namespace command
 
 // Selection modes of SelectAt and SelectInRect.
 enum SelectMode : int { kSelectReplace = 0, kSelectToggle = 1 };
@@ -96,6 +77,8 @@ public:
     int SelectInRect(const Rect& rect, int mode);
     bool SelectedBounds(Rect& bounds) const;
 
+    // Arrange the selection on the key frame; commandId is one of the cmd::kAlign*,
+    // cmd::kSame* and cmd::kSpace* ids, anything else leaves the frames alone.
     void AlignSelected(int commandId);
     void SameSizeSelected(int commandId);
     void SpaceSelected(int commandId);

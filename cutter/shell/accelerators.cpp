@@ -1,7 +1,7 @@
 // The accelerator table and its shortcuts on the main window.
 #include "cutter/shell/accelerators.h"
 
-#include "cutter/shell/command_ids.h"
+#include "cutter/commands/command_ids.h"
 #include "cutter/shell/command_router.h"
 
 #include <QShortcut>
@@ -49,12 +49,12 @@ const std::vector<Accelerator>& acceleratorTable()
         {alt | Qt::Key_Return, kFrameProperties},
         // The keypad's Enter is the same key on the platform the table comes from.
         {alt | Qt::KeypadModifier | Qt::Key_Enter, kFrameProperties},
-        {QKeyCombination(Qt::Key_F1), kZoomWhole},
+        {QKeyCombination(Qt::Key_F1), kWholeView},
         {QKeyCombination(Qt::Key_F2), kZoomOut},
         {QKeyCombination(Qt::Key_F3), kZoomIn},
-        {QKeyCombination(Qt::Key_F4), kZoomCommands[1]},
-        {QKeyCombination(Qt::Key_F5), kZoomPrevious},
-        {QKeyCombination(Qt::Key_F8), kZoomFree},
+        {QKeyCombination(Qt::Key_F4), kZoomFitWidth},
+        {QKeyCombination(Qt::Key_F5), kPreviousZoom},
+        {QKeyCombination(Qt::Key_F8), kZoomRectTool},
     };
     return table;
 }

@@ -1,9 +1,9 @@
 // The main window: construction, what the document reports, and window events.
 #include "cutter/shell/main_frame.h"
 
+#include "cutter/commands/command_ids.h"
 #include "cutter/shell/accelerators.h"
 #include "cutter/shell/artwork.h"
-#include "cutter/shell/command_ids.h"
 #include "cutter/shell/frame_dialog_link.h"
 #include "cutter/shell/status_bar.h"
 #include "cutter/view/frame_editing/frame_editor.h"

@@ -2,6 +2,7 @@
 // Handlers only call the document, the view and the dialogs that own the work.
 #include "cutter/shell/main_frame.h"
 
+#include "cutter/commands/command_ids.h"
 #include "cutter/convert/source_commands.h"
 #include "cutter/dialogs/browser_link.h"
 #include "cutter/dialogs/mk_wk_mesh_dlg.h"
@@ -9,13 +10,13 @@
 #include "cutter/document/frame_info_commands.h"
 #include "cutter/shell/about_dlg.h"
 #include "cutter/shell/clipboard_glue.h"
-#include "cutter/shell/command_ids.h"
 #include "cutter/shell/frame_dialog_link.h"
 #include "cutter/shell/help_text.h"
 #include "cutter/shell/local_help_dlg.h"
 #include "cutter/shell/status_bar.h"
 #include "cutter/view/frame_editing/frame_editor.h"
 #include "cutter/view/trimora_view.h"
+#include "cutter/view/zoom_table.h"
 #include "shell_common/utf8_text.h"
 
 #include <QFileInfo>
@@ -34,15 +35,6 @@ constexpr std::string_view kMiruneRootDefault = "/";
 constexpr int kNotYetAvailable[] = {
     cmd::kBatch,            // batch processing
     cmd::kConversionTool,   // the conversion tool
-};
-
-// The commands the frame editor carries out, with its own enable and check rules.
-constexpr int kEditorCommands[] = {
-    cmd::kSelectMode, cmd::kCreateMode, cmd::kDelete, cmd::kSelectAll, cmd::kFrameProperties,
-    cmd::kCopy, cmd::kCut, cmd::kPaste, cmd::kUndo, cmd::kRedo,
-    cmd::kAlignLeft, cmd::kAlignHorizontalCentre, cmd::kAlignRight, cmd::kAlignTop,
-    cmd::kAlignVerticalCentre, cmd::kAlignBottom, cmd::kSpaceAcross, cmd::kSpaceDown,
-    cmd::kSameWidth, cmd::kSameHeight, cmd::kSameSize,
 };
 
 } // namespace
@@ -96,11 +88,10 @@ void CMainFrame::registerEditCommands()
     CTrimoraDoc& doc = m_doc;
     // Frame editing belongs to the frame editor: the window only routes its commands.
     FrameEditor* editor = m_editor.get();
-    for (int id : kEditorCommands) {
-        const bool checkable = id == cmd::kSelectMode || id == cmd::kCreateMode || id == cmd::kFrameProperties;
+    for (int id : FrameEditor::editingCommands()) {
+        const CommandRouter::Rule checked = [editor, id] { return editor->isCommandChecked(id); };
         m_router.add(id, [editor, id] { editor->runCommand(id); }, [editor, id] { return editor->isCommandEnabled(id); },
-                     checkable ? CommandRouter::Rule([editor, id] { return editor->isCommandChecked(id); })
-                               : CommandRouter::Rule());
+                     FrameEditor::isCheckableCommand(id) ? checked : CommandRouter::Rule());
     }
 
     // The document tells the view about the changed picture itself.
@@ -116,15 +107,15 @@ void CMainFrame::registerViewCommands()
 {
     CTrimoraView* view = m_view;
     auto canZoom = [view] { return view->canZoom(); };
-    for (int index = 0; index < 22; ++index)
-        m_router.add(cmd::kZoomCommands[index], [view, index] { view->OnZoomIndex(index); }, canZoom,
+    for (int index = 0; index < zoom::kEntryCount; ++index)
+        m_router.add(zoom::kTable[size_t(index)].commandId, [view, index] { view->OnZoomIndex(index); }, canZoom,
                      [view, index] { return view->isZoomChecked(index); });
-    m_router.add(cmd::kZoomWhole, [view] { view->OnWholeView(); }, canZoom);
+    m_router.add(cmd::kWholeView, [view] { view->OnWholeView(); }, canZoom);
     m_router.add(cmd::kZoomIn, [view] { view->OnZoomIn(); }, canZoom);
     m_router.add(cmd::kZoomOut, [view] { view->OnZoomOut(); }, canZoom);
-    m_router.add(cmd::kZoomPrevious, [view] { view->OnPreviousZoom(); }, canZoom);
-    m_router.add(cmd::kZoomFree, [view] { view->OnZoomRectTool(); }, canZoom);
-    m_router.add(cmd::kZoomTo100, [view] { view->OnZoom100Tool(); }, canZoom);
+    m_router.add(cmd::kPreviousZoom, [view] { view->OnPreviousZoom(); }, canZoom);
+    m_router.add(cmd::kZoomRectTool, [view] { view->OnZoomRectTool(); }, canZoom);
+    m_router.add(cmd::kZoom100Tool, [view] { view->OnZoom100Tool(); }, canZoom);
 
     m_router.add(cmd::kFrameNames, [view] { view->OnFrameNames(); }, {}, [view] { return view->frameNamesShown(); });
     m_router.add(cmd::kModeOutlineXor, [view] { view->OnDisplayOutlineXor(); }, {},

@@ -1,7 +1,7 @@
 // The main window's menu bar, built from the menu layout, and its recent-file items.
 #include "cutter/shell/main_frame.h"
 
-#include "cutter/shell/command_ids.h"
+#include "cutter/commands/command_ids.h"
 #include "cutter/shell/command_prompts.h"
 #include "cutter/shell/menu_layout.h"
 #include "shell_common/utf8_text.h"

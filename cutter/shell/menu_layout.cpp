@@ -1,7 +1,8 @@
 // The menu bar of the cutter, item by item.
 #include "cutter/shell/menu_layout.h"
 
-#include "cutter/shell/command_ids.h"
+#include "cutter/commands/command_ids.h"
+#include "cutter/view/zoom_table.h"
 
 namespace cutter {
 namespace {
@@ -15,10 +16,18 @@ MenuEntry submenu(std::string_view text, std::vector<MenuEntry> children)
     return {K::Submenu, text, 0, std::move(children)};
 }
 
+// The zoom submenu is the view's zoom table, the entries of the tool bar's zoom box.
+std::vector<MenuEntry> zoomItems()
+{
+    std::vector<MenuEntry> items;
+    for (const zoom::Entry& entry : zoom::kTable)
+        items.push_back(item(entry.text, entry.commandId));
+    return items;
+}
+
 std::vector<MenuEntry> buildLayout()
 {
     using namespace cmd;
-    const int* z = kZoomCommands;
     return {
         submenu("ファイル(&F)",
                 {item("開く(&O)...\tCtrl+O", kFileOpen),
@@ -56,18 +65,10 @@ std::vector<MenuEntry> buildLayout()
                  item("サイズ バー(&R)", kViewSizeBar),
                  item("ステータス バー(&S)", kViewStatusBar),
                  separator(),
-                 submenu("表示倍率",
-                         {item("画面に合わせる", z[0]), item("画面の幅に合わせる", z[1]),
-                          item("画面の高さに合わせる", z[2]), item("25%", z[3]), item("50%", z[4]),
-                          item("75%", z[5]), item("100%", z[6]), item("200%", z[7]),
-                          item("300%", z[8]), item("400%", z[9]), item("500%", z[10]),
-                          item("600%", z[11]), item("700%", z[12]), item("800%", z[13]),
-                          item("900%", z[14]), item("1000%", z[15]), item("1100%", z[16]),
-                          item("1200%", z[17]), item("1300%", z[18]), item("1400%", z[19]),
-                          item("1500%", z[20]), item("1600%", z[21])}),
-                 item("全体表示", kZoomWhole),
-                 item("任意ズーム", kZoomFree),
-                 item("ズーム100", kZoomTo100),
+                 submenu("表示倍率", zoomItems()),
+                 item("全体表示", kWholeView),
+                 item("任意ズーム", kZoomRectTool),
+                 item("ズーム100", kZoom100Tool),
                  separator(),
                  item("枠名表示(&N)", kFrameNames),
                  submenu("枠表示モード",

@@ -1,7 +1,7 @@
 // The cutter's tool bars.
 #include "cutter/shell/tool_bars.h"
 
-#include "cutter/shell/command_ids.h"
+#include "cutter/commands/command_ids.h"
 #include "cutter/shell/command_router.h"
 #include "cutter/view/trimora_view.h"
 
@@ -10,21 +10,28 @@
 #include <QMainWindow>
 #include <QPushButton>
 
+#include <span>
+
 namespace cutter {
-
-const std::vector<int> kMainBarButtons = {
-    57601, 0, 57635, 57634, 57637, 0, 57607, 57609, 0, 0, 0, 32853, 32855, 32854, 0, 32781,
-    32782, 0, 32802, 0, 32783, 32834, 32784, 0, 32780, 0, 0, 0, 32805, 0, 57664,
-};
-const std::vector<int> kAlignBarButtons = {32786, 32788, 32789, 32790, 32791, 32792};
-const std::vector<int> kSizeBarButtons = {32793, 32794, 0, 32797, 32798, 32799};
-
 namespace {
 
-constexpr int kZoomPlace = 9;
-constexpr int kCutOutPlace = 26;
-constexpr int kWideSeparatorWidth = 8;
-constexpr int kWideSeparators[] = {8, 10, 14, 17, 25, 27};
+// What stands at each place of a bar: a command's button, a separator, a blank as wide as
+// a separator (around the controls and between some groups), or a control of the main bar.
+constexpr int kSeparator = 0;
+constexpr int kGap = -1;
+constexpr int kGapWidth = 8;
+
+using namespace cmd;
+
+constexpr int kMainBarButtons[] = {
+    kFileOpen, kSeparator, kCut, kCopy, kPaste, kSeparator, kFilePrint, kFilePrintPreview,
+    kGap, kZoomBox, kGap, kWholeView, kZoom100Tool, kZoomRectTool, kGap, kSelectMode, kCreateMode,
+    kGap, kFrameProperties, kSeparator, kModeOutlineXor, kModeOutlineColour, kModeAreaXor,
+    kSeparator, kFrameNames, kGap, kCutOutButton, kGap, kMirune, kSeparator, kAbout,
+};
+constexpr int kAlignBarButtons[] = {kAlignLeft, kAlignHorizontalCentre, kAlignRight,
+                                    kAlignTop, kAlignVerticalCentre, kAlignBottom};
+constexpr int kSizeBarButtons[] = {kSpaceAcross, kSpaceDown, kSeparator, kSameWidth, kSameHeight, kSameSize};
 
 void setUpBar(QToolBar& bar, const char* name, const char* title)
 {
@@ -38,22 +45,29 @@ void setUpBar(QToolBar& bar, const char* name, const char* title)
     bar.setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
-void addButtons(QToolBar& bar, CommandRouter& router, const std::vector<int>& ids)
-{
-    for (int id : ids) {
-        if (id == 0)
-            bar.addSeparator();
-        else if (QAction* action = router.action(id))
-            bar.addAction(action);
-    }
-}
-
-// A blank of the given width in the bar (the widened separators and the control gaps).
+// A blank of the given width in the bar.
 QWidget* gap(QToolBar& bar, int width)
 {
     auto* w = new QWidget(&bar);
     w->setFixedWidth(width);
     return w;
+}
+
+// Puts a separator, a blank or a command's button at the next place of the bar.
+void addPlace(QToolBar& bar, CommandRouter& router, int place)
+{
+    if (place == kSeparator)
+        bar.addSeparator();
+    else if (place == kGap)
+        bar.addWidget(gap(bar, kGapWidth));
+    else if (QAction* action = router.action(place))
+        bar.addAction(action);
+}
+
+void addPlaces(QToolBar& bar, CommandRouter& router, std::span<const int> places)
+{
+    for (int place : places)
+        addPlace(bar, router, place);
 }
 
 } // namespace
@@ -85,23 +99,15 @@ CStyleBar::CStyleBar(CommandRouter& router, QWidget* parent) : QToolBar(parent)
     m_cutOut->setFixedWidth(100);
     m_cutOut->setFont(controlFont());
     m_cutOut->setFocusPolicy(Qt::NoFocus);
-    connect(m_cutOut, &QPushButton::clicked, &router, [&router] { router.execute(cmd::kCutOut); });
+    connect(m_cutOut, &QPushButton::clicked, &router, [&router] { router.execute(kCutOut); });
 
-    for (size_t place = 0; place < kMainBarButtons.size(); ++place) {
-        const int id = kMainBarButtons[place];
-        if (int(place) == kZoomPlace) {
+    for (int place : kMainBarButtons) {
+        if (place == kZoomBox)
             addWidget(m_zoomBox);
-        } else if (int(place) == kCutOutPlace) {
+        else if (place == kCutOutButton)
             addWidget(m_cutOut);
-        } else if (id != 0) {
-            if (QAction* action = router.action(id))
-                addAction(action);
-        } else if (std::find(std::begin(kWideSeparators), std::end(kWideSeparators), int(place)) !=
-                   std::end(kWideSeparators)) {
-            addWidget(gap(*this, kWideSeparatorWidth));
-        } else {
-            addSeparator();
-        }
+        else
+            addPlace(*this, router, place);
     }
 }
 
@@ -111,10 +117,10 @@ ToolBars createToolBars(QMainWindow& frame, CommandRouter& router)
     bars.main = new CStyleBar(router, &frame);
     bars.align = new QToolBar(&frame);
     setUpBar(*bars.align, "alignToolBar", "配置");
-    addButtons(*bars.align, router, kAlignBarButtons);
+    addPlaces(*bars.align, router, kAlignBarButtons);
     bars.size = new QToolBar(&frame);
     setUpBar(*bars.size, "sizeToolBar", "スペース・サイズ");
-    addButtons(*bars.size, router, kSizeBarButtons);
+    addPlaces(*bars.size, router, kSizeBarButtons);
 
     // One row at the top, each bar beside the one before.
     frame.addToolBar(Qt::TopToolBarArea, bars.main);

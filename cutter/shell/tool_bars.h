@@ -4,8 +4,6 @@
 
 #include <QToolBar>
 
-#include <vector>
-
 class QComboBox;
 class QMainWindow;
 class QPushButton;
@@ -14,14 +12,8 @@ namespace cutter {
 
 class CommandRouter;
 
-// The main bar's buttons by place (0 = separator); place 9 holds the zoom box and place
-// 26 the cut-out button.
-extern const std::vector<int> kMainBarButtons;
-extern const std::vector<int> kAlignBarButtons;
-extern const std::vector<int> kSizeBarButtons;
-
-// The main tool bar: buttons plus the zoom box (control 105) and the push button
-// "画像切り出し(O)" (control 106).
+// The main tool bar: buttons plus the zoom box (control cmd::kZoomBox) and the push
+// button "画像切り出し(O)" (control cmd::kCutOutButton).
 class CStyleBar : public QToolBar {
     Q_OBJECT
 public:

@@ -49,24 +49,6 @@ enum DisplayMode : int {
     kDisplayOutlineColour = 2,
 };
 
-// Command ids of the view's own commands (the zoom commands are in zoom_table.h).
-namespace command {
-inline constexpr int kWholeView = 32853;       // F1
-inline constexpr int kZoomOut = 32876;         // F2
-inline constexpr int kZoomIn = 32874;          // F3
-inline constexpr int kPreviousZoom = 32872;    // F5
-inline constexpr int kZoomRectTool = 32854;    // F8
-inline constexpr int kZoom100Tool = 32855;
-inline constexpr int kFrameNames = 32780;
-inline constexpr int kDisplayOutlineXor = 32783;
-inline constexpr int kDisplayAreaInvert = 32784;
-inline constexpr int kDisplayOutlineColour = 32834;
-inline constexpr int kFrameColour = 32835;
-inline constexpr int kBackgroundColour = 32844;
-inline constexpr int kFilePrint = 57607;
-inline constexpr int kFilePrintPreview = 57609;
-} // namespace command
-
 // Frame editing in select and create modes. Points are in viewport coordinates; the view
 // has already handled ALT-drag scrolling and the zoom tools before it forwards anything.
 class FrameMouseHandler {

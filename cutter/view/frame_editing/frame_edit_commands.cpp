@@ -1,6 +1,6 @@
 // FrameEditor: the editing commands with their enable and check rules, and the context
 // menu that offers some of them.
-#include "cutter/view/frame_editing/edit_command_ids.h"
+#include "cutter/commands/command_ids.h"
 #include "cutter/view/frame_editing/editing_texts.h"
 #include "cutter/view/frame_editing/frame_editor.h"
 #include "shell_common/utf8_text.h"
@@ -8,22 +8,28 @@
 #include <QAction>
 #include <QMenu>
 
-namespace cutter {
+#include <algorithm>
+#include <iterator>
 
+namespace cutter {
 namespace {
 
-constexpr int kArrangeIds[] = {
-    command::kAlignLeft,  command::kAlignHorizontalCentre, command::kAlignRight, command::kAlignTop,
-    command::kAlignVerticalCentre, command::kAlignBottom,   command::kSameWidth,  command::kSameHeight,
-    command::kSameSize,   command::kSpaceAcross,           command::kSpaceDown,
+// Every command the editor carries out: the modes, the edit menu, the frame properties,
+// undo/redo, then the arrangement ids.
+constexpr int kEditingCommands[] = {
+    cmd::kSelectMode, cmd::kCreateMode, cmd::kDelete, cmd::kSelectAll, cmd::kFrameProperties,
+    cmd::kCopy, cmd::kCut, cmd::kPaste, cmd::kUndo, cmd::kRedo,
+    cmd::kAlignLeft, cmd::kAlignHorizontalCentre, cmd::kAlignRight, cmd::kAlignTop,
+    cmd::kAlignVerticalCentre, cmd::kAlignBottom, cmd::kSameWidth, cmd::kSameHeight,
+    cmd::kSameSize, cmd::kSpaceAcross, cmd::kSpaceDown,
 };
+constexpr size_t kFirstArrangeId = 10;
+static_assert(kEditingCommands[kFirstArrangeId] == cmd::kAlignLeft);
 
 bool isArrangeId(int id)
 {
-    for (int arrange : kArrangeIds)
-        if (arrange == id)
-            return true;
-    return false;
+    const std::span<const int> arrange = std::span(kEditingCommands).subspan(kFirstArrangeId);
+    return std::find(arrange.begin(), arrange.end(), id) != arrange.end();
 }
 
 struct MenuEntry {
@@ -33,49 +39,48 @@ struct MenuEntry {
 
 // Menu 102, first submenu.
 constexpr MenuEntry kContextMenu[] = {
-    {"切り取り(&T)", command::kEditCut},
-    {"コピー(&C)", command::kEditCopy},
-    {"貼り付け(&P)", command::kEditPaste},
+    {"切り取り(&T)", cmd::kCut},
+    {"コピー(&C)", cmd::kCopy},
+    {"貼り付け(&P)", cmd::kPaste},
     {nullptr, 0},
-    {"削除(&D)\tDel", command::kEditDelete},
+    {"削除(&D)\tDel", cmd::kDelete},
     {nullptr, 0},
-    {"プロパティ(&P)", command::kFramePropertiesDialog},
+    {"プロパティ(&P)", cmd::kFrameProperties},
 };
 
 } // namespace
 
+std::span<const int> FrameEditor::editingCommands()
+{
+    return kEditingCommands;
+}
+
 bool FrameEditor::isEditingCommand(int id)
 {
-    switch (id) {
-    case command::kFrameSelectMode:
-    case command::kFrameCreateMode:
-    case command::kEditDelete:
-    case command::kEditSelectAll:
-    case command::kFramePropertiesDialog:
-    case command::kEditCopy:
-    case command::kEditCut:
-    case command::kEditPaste:
-    case command::kUndo:
-    case command::kRedo: return true;
-    default: return isArrangeId(id);
-    }
+    return std::find(std::begin(kEditingCommands), std::end(kEditingCommands), id) !=
+           std::end(kEditingCommands);
+}
+
+bool FrameEditor::isCheckableCommand(int id)
+{
+    return id == cmd::kSelectMode || id == cmd::kCreateMode || id == cmd::kFrameProperties;
 }
 
 bool FrameEditor::isCommandEnabled(int id) const
 {
     switch (id) {
-    case command::kFrameSelectMode:
-    case command::kFrameCreateMode:
-    case command::kFramePropertiesDialog: return m_doc.pictureLoaded();
-    case command::kEditDelete:
-    case command::kEditCopy:
-    case command::kEditCut: return m_doc.SelectedCount() > 0;
-    case command::kEditSelectAll: return m_doc.FrameCount() > 0;
-    case command::kEditPaste: return m_doc.clipboardCount() > 0;
-    case command::kUndo: return m_doc.canUndo();
-    case command::kRedo: return m_doc.canRedo();
-    case command::kSpaceAcross:
-    case command::kSpaceDown: return m_doc.SelectedCount() >= 3;
+    case cmd::kSelectMode:
+    case cmd::kCreateMode:
+    case cmd::kFrameProperties: return m_doc.pictureLoaded();
+    case cmd::kDelete:
+    case cmd::kCopy:
+    case cmd::kCut: return m_doc.SelectedCount() > 0;
+    case cmd::kSelectAll: return m_doc.FrameCount() > 0;
+    case cmd::kPaste: return m_doc.clipboardCount() > 0;
+    case cmd::kUndo: return m_doc.canUndo();
+    case cmd::kRedo: return m_doc.canRedo();
+    case cmd::kSpaceAcross:
+    case cmd::kSpaceDown: return m_doc.SelectedCount() >= 3;
     default: return isArrangeId(id) && m_doc.SelectedCount() >= 2 && m_doc.KeyIndex() >= 0;
     }
 }
@@ -83,9 +88,9 @@ bool FrameEditor::isCommandEnabled(int id) const
 bool FrameEditor::isCommandChecked(int id) const
 {
     switch (id) {
-    case command::kFrameSelectMode: return m_view.mouseMode() == kMouseSelect;
-    case command::kFrameCreateMode: return m_view.mouseMode() == kMouseCreate;
-    case command::kFramePropertiesDialog: return m_host->propertyDialogOpen();
+    case cmd::kSelectMode: return m_view.mouseMode() == kMouseSelect;
+    case cmd::kCreateMode: return m_view.mouseMode() == kMouseCreate;
+    case cmd::kFrameProperties: return m_host->propertyDialogOpen();
     default: return false;
     }
 }
@@ -95,20 +100,20 @@ bool FrameEditor::runCommand(int id)
     if (!isEditingCommand(id) || !isCommandEnabled(id))
         return false;
     switch (id) {
-    case command::kFrameSelectMode: m_view.setMouseMode(kMouseSelect); break;
-    case command::kFrameCreateMode: m_view.setMouseMode(kMouseCreate); break;
-    case command::kFramePropertiesDialog: m_host->togglePropertyDialog(); break;
-    case command::kEditDelete: deleteSelected(); break;
-    case command::kEditSelectAll: selectAll(); break;
-    case command::kEditCopy: m_doc.CopyFrames(); break;
-    case command::kEditCut:
+    case cmd::kSelectMode: m_view.setMouseMode(kMouseSelect); break;
+    case cmd::kCreateMode: m_view.setMouseMode(kMouseCreate); break;
+    case cmd::kFrameProperties: m_host->togglePropertyDialog(); break;
+    case cmd::kDelete: deleteSelected(); break;
+    case cmd::kSelectAll: selectAll(); break;
+    case cmd::kCopy: m_doc.CopyFrames(); break;
+    case cmd::kCut:
         m_doc.CutFrames();
         redrawAll();
         selectionChanged();
         break;
-    case command::kEditPaste: paste(); break;
-    case command::kUndo:
-    case command::kRedo: swapUndo(); break;
+    case cmd::kPaste: paste(); break;
+    case cmd::kUndo:
+    case cmd::kRedo: swapUndo(); break;
     default: arrange(id); break;
     }
     emit commandStatesChanged();
@@ -152,9 +157,9 @@ void FrameEditor::arrange(int id)
 {
     const QRect oldGroup = groupRect();
     m_doc.SaveUndo();
-    if (id == command::kSpaceAcross || id == command::kSpaceDown)
+    if (id == cmd::kSpaceAcross || id == cmd::kSpaceDown)
         m_doc.SpaceSelected(id);
-    else if (id == command::kSameWidth || id == command::kSameHeight || id == command::kSameSize)
+    else if (id == cmd::kSameWidth || id == cmd::kSameHeight || id == cmd::kSameSize)
         m_doc.SameSizeSelected(id);
     else
         m_doc.AlignSelected(id);

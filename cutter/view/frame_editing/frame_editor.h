@@ -19,6 +19,8 @@
 #include <QRect>
 #include <QTimer>
 
+#include <span>
+
 class QMenu;
 
 namespace cutter {
@@ -42,12 +44,19 @@ public:
     void paintOverlay(QPainter& painter) override;
 
     // ---- Editing commands ----
-    // Carries out a command of edit_command_ids.h, undo/redo or an arrangement id;
-    // false for ids that are not editing commands or are disabled now.
+    // The commands the editor carries out (cutter/commands/command_ids.h): the modes, the
+    // edit menu, the frame properties, undo/redo and the arrangement ids. The main window
+    // routes each of them here.
+    static std::span<const int> editingCommands();
+    static bool isEditingCommand(int id);
+    // The modes and the frame properties show a check mark.
+    static bool isCheckableCommand(int id);
+
+    // Carries out an editing command; false for ids that are not editing commands or are
+    // disabled now.
     bool runCommand(int id);
     bool isCommandEnabled(int id) const;
     bool isCommandChecked(int id) const;
-    static bool isEditingCommand(int id);
 
     // The context menu at a point of the viewport (from the keyboard: the client area's
     // top-left corner + 5 pixels).

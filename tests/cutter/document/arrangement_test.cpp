@@ -7,7 +7,7 @@
 namespace doctest {
 namespace {
 
-namespace cmd = cutter::command;
+namespace cmd = cutter::cmd;
 
 class ArrangementTest : public DocTest {
 protected:

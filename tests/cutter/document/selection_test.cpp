@@ -33,7 +33,7 @@ TEST_F(SelectionTest, SelectAllMakesTheHighestChangedFrameTheKey)
     doc->SelectAll();
     EXPECT_EQ(doc->KeyIndex(), -1);
     const Rect before = rectOf(0);
-    doc->AlignSelected(cutter::command::kAlignLeft);
+    doc->AlignSelected(cutter::cmd::kAlignLeft);
     EXPECT_EQ(rectOf(0), before);
     EXPECT_EQ(rectOf(1), (Rect{50, 50, 150, 150}));
 }

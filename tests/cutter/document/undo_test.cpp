@@ -31,7 +31,7 @@ TEST_F(DocTest, UndoThenRedoRestoresEverythingExactly)
     doc->SaveUndo();
     EXPECT_TRUE(doc->canUndo());
     EXPECT_FALSE(doc->canRedo());
-    doc->AlignSelected(cutter::command::kAlignTop);
+    doc->AlignSelected(cutter::cmd::kAlignTop);
     doc->DeleteSelected();
     addFrame({5, 5, 6, 6});
     doc->GetFrame(0).outputName = "renamed";

@@ -3,8 +3,8 @@
 
 #include "main_window_fixture.h"
 
+#include "cutter/commands/command_ids.h"
 #include "cutter/shell/accelerators.h"
-#include "cutter/shell/command_ids.h"
 #include "cutter/shell/frame_dialog_link.h"
 #include "cutter/shell/menu_layout.h"
 #include "cutter/shell/status_bar.h"
@@ -185,9 +185,9 @@ private slots:
         QCOMPARE(w.frame->windowTitle(), QString("large.bmp - Trimorex"));
         QCOMPARE(w.frame->trimoraStatusBar().paneText(2), QString("  元画像ｻｲｽﾞ 1600 X 1200"));
 
-        w.router().action(cmd::kZoomCommands[7])->trigger();
+        w.router().action(cmd::kZoom200)->trigger();
         QCOMPARE(w.view().zoomIndex(), 7);
-        QVERIFY(w.router().action(cmd::kZoomCommands[7])->isChecked());
+        QVERIFY(w.router().action(cmd::kZoom200)->isChecked());
         QComboBox* box = w.frame->toolBars().main->zoomBox();
         QCOMPARE(box->currentText(), QString("200%"));
         QTest::keyClick(w.frame.get(), Qt::Key_F1);
@@ -213,7 +213,7 @@ private slots:
         w.router().action(cmd::kFileClose)->trigger();
         QVERIFY(!w.doc.hasPicture());
         QCOMPARE(w.frame->windowTitle(), QString("無題 - Trimorex"));
-        QVERIFY(!w.router().isEnabled(cmd::kZoomWhole));
+        QVERIFY(!w.router().isEnabled(cmd::kWholeView));
     }
 
     void featuresStillMissingAreDisabled()

@@ -2,7 +2,7 @@
 // several zooms, the size check, the SHIFT hint, dragging the group tracker with and
 // without the aspect lock, arrow keys, auto-scroll, the context menu, the dialog host,
 // and undo and redo after each gesture.
-#include "cutter/view/frame_editing/edit_command_ids.h"
+#include "cutter/commands/command_ids.h"
 #include "cutter/view/frame_editing/editing_texts.h"
 #include "cutter/view/frame_editing/frame_editor.h"
 #include "support/qt_test_suites.h"
@@ -17,7 +17,7 @@
 using cutter::Rect;
 using testpic::Texts;
 using viewtest::ViewRig;
-namespace command = cutter::command;
+namespace cmd = cutter::cmd;
 
 Q_DECLARE_METATYPE(cutter::Rect)
 
@@ -139,10 +139,10 @@ private slots:
         QCOMPARE(rig.view->mouseMode(), int(cutter::kMouseSelect));
         QVERIFY(rig.prompter.shown().empty());
 
-        QVERIFY(rig.editor->runCommand(command::kUndo));
+        QVERIFY(rig.editor->runCommand(cmd::kUndo));
         QCOMPARE(rig.doc->FrameCount(), 0);
-        QVERIFY(!rig.editor->isCommandEnabled(command::kUndo));
-        QVERIFY(rig.editor->runCommand(command::kRedo));
+        QVERIFY(!rig.editor->isCommandEnabled(cmd::kUndo));
+        QVERIFY(rig.editor->runCommand(cmd::kRedo));
         QCOMPARE(rig.doc->FrameCount(), 1);
         COMPARE_RECT(rig.frameRect(0), (Rect{20, 16, 100, 80}));
     }
@@ -312,9 +312,9 @@ private slots:
         COMPARE_RECT(rig.frameRect(0), expected);
         QVERIFY(rig.doc->framesUnsaved());
         QVERIFY(rig.prompter.shown().empty());
-        QVERIFY(rig.editor->runCommand(command::kUndo));
+        QVERIFY(rig.editor->runCommand(cmd::kUndo));
         COMPARE_RECT(rig.frameRect(0), (Rect{100, 100, 200, 150}));
-        QVERIFY(rig.editor->runCommand(command::kRedo));
+        QVERIFY(rig.editor->runCommand(cmd::kRedo));
         COMPARE_RECT(rig.frameRect(0), expected);
     }
 
@@ -333,7 +333,7 @@ private slots:
         COMPARE_RECT(rig.frameRect(0), (Rect{10, 10, 30, 30}));
         COMPARE_RECT(rig.frameRect(1), (Rect{30, 30, 50, 50}));
         COMPARE_RECT(rig.frameRect(2), (Rect{60, 60, 70, 70}));
-        QVERIFY(rig.editor->runCommand(command::kUndo));
+        QVERIFY(rig.editor->runCommand(cmd::kUndo));
         COMPARE_RECT(rig.frameRect(1), (Rect{20, 20, 30, 30}));
     }
 
@@ -474,7 +474,7 @@ private slots:
         const int left = cutter::zoom::viewToPicture(40 + moved.x(), 4.0);
         const int top = cutter::zoom::viewToPicture(40 + moved.y(), 4.0);
         COMPARE_RECT(rig.frameRect(0), (Rect{left, top, left + 30, top + 30}));
-        QVERIFY(rig.editor->runCommand(command::kUndo));
+        QVERIFY(rig.editor->runCommand(cmd::kUndo));
         COMPARE_RECT(rig.frameRect(0), (Rect{10, 10, 40, 40}));
     }
 
@@ -510,10 +510,10 @@ private slots:
         QVERIFY(!rig.doc->IsFrame(0));
         QVERIFY(rig.doc->IsFrame(1));
         // Undo brings the frame back as the right click left it: selected alone.
-        QVERIFY(rig.editor->runCommand(command::kUndo));
+        QVERIFY(rig.editor->runCommand(cmd::kUndo));
         QVERIFY(rig.doc->IsSelected(0));
         QVERIFY(!rig.doc->IsSelected(1));
-        QVERIFY(rig.editor->runCommand(command::kRedo));
+        QVERIFY(rig.editor->runCommand(cmd::kRedo));
         QVERIFY(!rig.doc->IsFrame(0));
     }
 
@@ -537,24 +537,24 @@ private slots:
     {
         EditRig rig;
         QVERIFY(rig.openPlain());
-        QVERIFY(rig.editor->isCommandEnabled(command::kFrameCreateMode));
-        QVERIFY(!rig.editor->isCommandEnabled(command::kEditDelete));
-        QVERIFY(!rig.editor->isCommandEnabled(command::kEditSelectAll));
-        QVERIFY(!rig.editor->runCommand(command::kEditDelete));
+        QVERIFY(rig.editor->isCommandEnabled(cmd::kCreateMode));
+        QVERIFY(!rig.editor->isCommandEnabled(cmd::kDelete));
+        QVERIFY(!rig.editor->isCommandEnabled(cmd::kSelectAll));
+        QVERIFY(!rig.editor->runCommand(cmd::kDelete));
         for (int i = 0; i < 3; ++i)
             rig.addFrame({10 + 40 * i, 10, 40 + 40 * i, 50});
-        QVERIFY(rig.editor->runCommand(command::kEditSelectAll));
-        QVERIFY(rig.editor->isCommandEnabled(command::kAlignLeft));
-        QVERIFY(rig.editor->isCommandEnabled(command::kSpaceAcross));
-        QVERIFY(rig.editor->runCommand(command::kAlignTop));
-        QVERIFY(rig.editor->isCommandChecked(command::kFrameSelectMode));
-        QVERIFY(rig.editor->runCommand(command::kFrameCreateMode));
-        QVERIFY(rig.editor->isCommandChecked(command::kFrameCreateMode));
+        QVERIFY(rig.editor->runCommand(cmd::kSelectAll));
+        QVERIFY(rig.editor->isCommandEnabled(cmd::kAlignLeft));
+        QVERIFY(rig.editor->isCommandEnabled(cmd::kSpaceAcross));
+        QVERIFY(rig.editor->runCommand(cmd::kAlignTop));
+        QVERIFY(rig.editor->isCommandChecked(cmd::kSelectMode));
+        QVERIFY(rig.editor->runCommand(cmd::kCreateMode));
+        QVERIFY(rig.editor->isCommandChecked(cmd::kCreateMode));
         // Every frame selected already: no key frame, nothing to align to.
-        QVERIFY(rig.editor->runCommand(command::kEditSelectAll));
-        QVERIFY(!rig.editor->isCommandEnabled(command::kAlignLeft));
-        QVERIFY(rig.editor->isCommandEnabled(command::kSpaceAcross));
-        QVERIFY(!rig.editor->isCommandEnabled(command::kEditPaste));
+        QVERIFY(rig.editor->runCommand(cmd::kSelectAll));
+        QVERIFY(!rig.editor->isCommandEnabled(cmd::kAlignLeft));
+        QVERIFY(rig.editor->isCommandEnabled(cmd::kSpaceAcross));
+        QVERIFY(!rig.editor->isCommandEnabled(cmd::kPaste));
     }
 
     void unappliedPropertiesAreAskedAboutFirst()
