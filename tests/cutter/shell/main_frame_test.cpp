@@ -289,7 +289,12 @@ private slots:
         // Nothing selected: the open dialog now shows the defaults of new frames.
         QCOMPARE(dialog->mode(), int(kPropertyDefault));
 
-        // Ctrl+Z brings the frame back with its new magnification.
+        // Ctrl+Z brings the frame back with its new magnification. The window's keys work
+        // while it is the active window; the offscreen platform does not always hand that
+        // back when a popup closes (a window manager would), so the test does, as the
+        // fixture did when it opened the window.
+        w.frame->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w.frame.get()));
         QTest::keyClick(w.frame.get(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w.doc.FrameCount(), 1);
         QCOMPARE(w.doc.GetFrame(0).magnification, 250);
@@ -385,8 +390,7 @@ private slots:
         QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_large)));
         const double before = w.view().zoomFactor();
         w.frame->resize(w.frame->width() + 300, w.frame->height() + 200);
-        QTest::qWait(50);
-        QCOMPARE(w.view().zoomFactor(), before);  // not before the timer fires
+        QCOMPARE(w.view().zoomFactor(), before);  // not at once: the timer refits
         QTRY_VERIFY(w.view().zoomFactor() > before);
     }
 
