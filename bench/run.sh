@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the benchmarks (Release) and runs every area's jobs side by side with the peers.
-# Usage: bench/run.sh [imaging|psd|cutout|view ...]   (default: all areas)
+# Usage: bench/run.sh [imaging|psd|cutout|view|conversion ...]   (default: all areas)
+# The conversion area needs the shared corpus's photos: PHOTOS=<its photos/ folder>.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -9,11 +10,14 @@ build="$top/build/bench"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIMORA_BENCH=ON \
   -DTRIMORA_TESTS=OFF -DTRIMORA_FUZZ=OFF -DTRIMORA_GUI=ON >/dev/null
 cmake --build "$build"
-areas=${*:-"imaging psd cutout view shell"}
+areas=${*:-"imaging psd cutout view shell conversion"}
 for area in $areas; do
   echo "== $area"
   case $area in
     imaging) "$build/bench/imaging/imaging_bench" ;;
+    conversion)
+      if [ -n "${PHOTOS:-}" ]; then "$top/bench/conversion/run.sh" "$build" "$PHOTOS"
+      else echo "PHOTOS=<folder of the shared corpus's photos> is needed"; fi ;;
     *) [ -x "$top/bench/$area/run.sh" ] && "$top/bench/$area/run.sh" "$build" ;;
   esac
 done

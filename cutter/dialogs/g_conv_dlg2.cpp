@@ -17,9 +17,6 @@
 namespace cutter {
 namespace {
 
-constexpr const char* kRotationTexts[gconv::kRotationCount] = {"なし", "時計回り 90°", "時計回り 180°",
-                                                               "時計回り 270°"};
-
 QLabel* label(const char* text, QWidget* parent)
 {
     return new QLabel(shell::toQString(text), parent);
@@ -70,7 +67,7 @@ void CGConvDlg2::buildControls(bool allowSharpening)
 
     m_rotation = new QComboBox(this);
     m_rotation->setObjectName("rotationCombo");
-    for (const char* text : kRotationTexts)
+    for (const char* text : gconv::kRotationTexts)
         m_rotation->addItem(shell::toQString(text));
     auto* rotationRow = new QHBoxLayout;
     rotationRow->addWidget(label("回転", this));

@@ -89,6 +89,8 @@ private:
     void savePicture(const std::string& path);
     void openRecentFile(int index);
     void runCutOut();
+    void runBatch();
+    void runConversionTool();
     void toggleBrowser();
 
     CTrimoraDoc& m_doc;

@@ -30,13 +30,6 @@ constexpr std::string_view kMiruneRootKey = "MIRUNEROOT";
 // The browser's first folder: the root of the file system.
 constexpr std::string_view kMiruneRootDefault = "/";
 
-// Commands of features this build does not hold yet: present in the menus with their
-// texts, keys and prompts, and disabled.
-constexpr int kNotYetAvailable[] = {
-    cmd::kBatch,            // batch processing
-    cmd::kConversionTool,   // the conversion tool
-};
-
 } // namespace
 
 void CMainFrame::registerFileCommands()
@@ -79,8 +72,8 @@ void CMainFrame::registerFileCommands()
                      [this, i] { return size_t(i) < m_recent.paths().size(); });
     m_router.add(cmd::kAppExit, [this] { close(); });
 
-    for (int id : kNotYetAvailable)
-        m_router.add(id, {}, [] { return false; });
+    m_router.add(cmd::kBatch, [this] { runBatch(); });
+    m_router.add(cmd::kConversionTool, [this] { runConversionTool(); });
 }
 
 void CMainFrame::registerEditCommands()

@@ -114,48 +114,64 @@ void CListCtrlEx::focusOutEvent(QFocusEvent* event)
     viewport()->update();
 }
 
+FileListDelegate::Cell FileListDelegate::layoutCell(const QRect& rect, const QFontMetrics& metrics,
+                                                   const QModelIndex& index, const QSize& iconSize)
+{
+    Cell cell;
+    QRect area = rect;
+    const bool label = index.column() == 0;
+    if (label && !index.data(Qt::DecorationRole).value<QIcon>().isNull()) {
+        cell.iconRect = QRect(area.left() + 1, area.top() + (area.height() - iconSize.height()) / 2, iconSize.width(),
+                              iconSize.height());
+        area.setLeft(cell.iconRect.right() + 2);
+    }
+    const int inset = label ? kLabelInset : kCellInset;
+    const std::string text = index.data(Qt::DisplayRole).toString().toStdString();
+    const std::string fitted = shortenToWidth(text, area.width(), 2 * inset, [&metrics](std::string_view t) {
+        return metrics.horizontalAdvance(QString::fromUtf8(t.data(), qsizetype(t.size())));
+    });
+    cell.text = QString::fromStdString(fitted);
+    cell.alignment = Qt::AlignLeft;
+    if (fitted == text) {
+        const QVariant columnAlignment = index.model()->headerData(index.column(), Qt::Horizontal, Qt::TextAlignmentRole);
+        if (columnAlignment.isValid())
+            cell.alignment = Qt::Alignment(columnAlignment.toInt()) & Qt::AlignHorizontal_Mask;
+    }
+    cell.textRect = area.adjusted(inset, 0, -inset, 0);
+    return cell;
+}
+
 void FileListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QPalette& palette = option.palette;
-    QRect rect = option.rect;
+    const QSize iconSize = option.decorationSize.isValid() ? option.decorationSize : QSize(16, 16);
+    const Cell cell = layoutCell(option.rect, QFontMetrics(option.font), index, iconSize);
     painter->save();
-    painter->setClipRect(rect);
-
-    const bool label = index.column() == 0;
-    if (label) {
+    painter->setClipRect(option.rect);
+    if (!cell.iconRect.isEmpty()) {
         const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
-        if (!icon.isNull()) {
-            const QSize size = option.decorationSize.isValid() ? option.decorationSize : QSize(16, 16);
-            const QRect iconRect(rect.left() + 1, rect.top() + (rect.height() - size.height()) / 2, size.width(),
-                                 size.height());
-            if (selected)
-                painter->drawPixmap(iconRect, blendedIcon(icon, size, palette.color(QPalette::Highlight)));
-            else
-                icon.paint(painter, iconRect);
-            rect.setLeft(iconRect.right() + 2);
-        }
-    }
-
-    const int inset = label ? kLabelInset : kCellInset;
-    const QString text = index.data(Qt::DisplayRole).toString();
-    const QFontMetrics metrics(option.font);
-    const std::string utf8 = text.toStdString();
-    const std::string fitted = shortenToWidth(utf8, rect.width(), 2 * inset, [&metrics](std::string_view t) {
-        return metrics.horizontalAdvance(QString::fromUtf8(t.data(), qsizetype(t.size())));
-    });
-    Qt::Alignment alignment = Qt::AlignLeft;
-    if (fitted == utf8) {
-        const QVariant columnAlignment =
-            index.model()->headerData(index.column(), Qt::Horizontal, Qt::TextAlignmentRole);
-        if (columnAlignment.isValid())
-            alignment = Qt::Alignment(columnAlignment.toInt()) & Qt::AlignHorizontal_Mask;
+        if (selected)
+            painter->drawPixmap(cell.iconRect, blendedIcon(icon, iconSize, palette.color(QPalette::Highlight)));
+        else
+            icon.paint(painter, cell.iconRect);
     }
     painter->setFont(option.font);
     painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(rect.adjusted(inset, 0, -inset, 0), int(alignment | Qt::AlignVCenter | Qt::TextSingleLine),
-                      QString::fromStdString(fitted));
+    painter->drawText(cell.textRect, int(cell.alignment | Qt::AlignVCenter | Qt::TextSingleLine), cell.text);
     painter->restore();
+}
+
+QString CListCtrlEx::shownText(const QModelIndex& index) const
+{
+    const QRect rect(0, 0, columnWidth(index.column()), 20);
+    return FileListDelegate::layoutCell(rect, fontMetrics(), index, iconSize()).text;
+}
+
+Qt::Alignment CListCtrlEx::shownAlignment(const QModelIndex& index) const
+{
+    const QRect rect(0, 0, columnWidth(index.column()), 20);
+    return FileListDelegate::layoutCell(rect, fontMetrics(), index, iconSize()).alignment;
 }
 
 } // namespace cutter

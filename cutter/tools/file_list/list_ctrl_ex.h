@@ -31,6 +31,10 @@ public:
     // True when the rows are drawn highlighted now.
     bool selectionShown() const;
 
+    // The text a cell shows at its column's present width, and its alignment.
+    QString shownText(const QModelIndex& index) const;
+    Qt::Alignment shownAlignment(const QModelIndex& index) const;
+
     // Columns as the dialogs insert them: title and width in pixels.
     void insertColumn(int column, const QString& title, int width,
                       Qt::Alignment alignment = Qt::AlignLeft);
@@ -55,6 +59,16 @@ class FileListDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    struct Cell {
+        QRect iconRect;       // empty without an icon
+        QRect textRect;       // inside the insets
+        QString text;         // shortened when it did not fit
+        Qt::Alignment alignment;
+    };
+    // Where the cell's parts go in rect, with the font's metrics.
+    static Cell layoutCell(const QRect& rect, const QFontMetrics& metrics, const QModelIndex& index,
+                           const QSize& iconSize);
 };
 
 } // namespace cutter
