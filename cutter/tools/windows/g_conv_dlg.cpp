@@ -3,6 +3,7 @@
 #include "core/dib.h"
 #include "core/dib_ctrl.h"
 #include "cutter/cutout/fit_to_canvas.h"
+#include "cutter/cutout/output_path.h"
 #include "cutter/dialogs/colour_swatch.h"
 #include "cutter/dialogs/cut_out_dlg.h"
 #include "cutter/dialogs/integer_edit.h"
@@ -444,7 +445,7 @@ void CGconvDlg::UpdatePreview()
     core::CDibCtrl loader;
     loader.SetPngBackground(kWhite);
     loader.setReporter([this](std::string_view t) { m_prompter.tell(t); });
-    const std::string path = (m_settings.folder == "/" ? "" : m_settings.folder) + "/" + names.front();
+    const std::string path = pathInFolder(m_settings.folder, names.front());
     core::Picture pic = loader.FitPicture(loader.LoadPictureFile(path.c_str(), 0), kPreviewSide, kPreviewSide);
     const auto layout = core::inspectDib(pic);
     if (!layout) {

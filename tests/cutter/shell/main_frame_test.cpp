@@ -133,7 +133,7 @@ private slots:
                                                cmd::kCutOut,
                                                cmd::kStoreFrameInfo, cmd::kReadFrameInfo, cmd::kAbout,
                                                cmd::kHelpShortcut, cmd::kHelpMacro, cmd::kConvertSource,
-                                               cmd::kFrameMesh};
+                                               cmd::kFrameMesh, cmd::kBatch, cmd::kConversionTool};
             if (enabled && opensWindow.count(id))
                 dismissModals();
             w.router().action(id)->trigger();
@@ -148,8 +148,8 @@ private slots:
         QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_small)));
         for (const Accelerator& a : acceleratorTable()) {
             if (a.id == cmd::kFileOpen || a.id == cmd::kFilePrint || a.id == cmd::kCutOut ||
-                a.id == cmd::kConvertSource)
-                continue;  // these open windows; their keys are checked below
+                a.id == cmd::kConvertSource || a.id == cmd::kConversionTool)
+                continue;  // these open windows; their keys are checked below or beside
             w.makeFrames();
             const bool enabled = w.router().isEnabled(a.id);
             QSignalSpy ran(&w.router(), &CommandRouter::executed);
@@ -221,7 +221,7 @@ private slots:
         Window w;
         QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_small)));
         w.makeFrames();
-        for (int id : {cmd::kBatch, cmd::kConversionTool, cmd::kMirune}) {
+        for (int id : {cmd::kMirune}) {
             QVERIFY2(!w.router().isEnabled(id), qPrintable(QString::number(id)));
             QVERIFY(!w.router().action(id)->isEnabled());
         }
