@@ -165,7 +165,8 @@ const char* const kHelpText =
     "\n"
     "Messages go to standard error. The exit status is 0 when every picture was\n"
     "converted or skipped as --overwrite says, 1 when any picture failed (the run goes on\n"
-    "with the rest), 2 for a wrong command line.\n"
+    "with the rest), 2 for a wrong command line, 130 when stopped by Ctrl+C or TERM: the\n"
+    "pictures under way are finished, no other is started, and every file written stays.\n"
     "\n"
     "Example:\n"
     "  trimora-convert --folder scans --filter JPG --type 3 --scale 50 --sharpen \\\n"
@@ -175,7 +176,7 @@ ParseResult parseConvertOptions(const std::vector<std::string>& args, int hardwa
 {
     ParseResult result;
     ConvertOptions& o = result.options;
-    bool optionsEnded = false, scaled = false, sized = false, based = false, margin = false;
+    bool optionsEnded = false, scaled = false, sized = false, based = false, margin = false, filtered = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
@@ -210,6 +211,7 @@ ParseResult parseConvertOptions(const std::vector<std::string>& args, int hardwa
         sized |= name == "--size";
         based |= name == "--base";
         margin |= name == "--margin";
+        filtered |= name == "--filter";
         result.error = apply(o, name, value, hardwareThreads);
         if (!result.error.empty())
             return result;
@@ -222,6 +224,8 @@ ParseResult parseConvertOptions(const std::vector<std::string>& args, int hardwa
         result.error = "--base needs --size";
     else if (margin && o.settings.removeMargins == 0)
         result.error = "--margin needs --trim";
+    else if (filtered && o.folder.empty())
+        result.error = "--filter needs --folder";
     else if (!o.folder.empty() && !o.files.empty())
         result.error = "give either --folder or pictures, not both";
     else if (o.folder.empty() && o.files.empty())

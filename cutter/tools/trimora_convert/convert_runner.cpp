@@ -56,7 +56,7 @@ std::vector<std::string> selectSources(const ConvertOptions& options, core::Prom
 }
 
 RunCounts runConversion(const ConvertOptions& options, const std::vector<std::string>& sources,
-                        core::Prompter& prompter)
+                        core::Prompter& prompter, const std::atomic<bool>& stop)
 {
     const cutter::ExpandedPattern pattern = cutter::ExpandConversionPattern(options.settings.outName);
     cutter::ConversionEngine prober(options.settings, prompter);
@@ -71,6 +71,8 @@ RunCounts runConversion(const ConvertOptions& options, const std::vector<std::st
         cutter::ConversionEngine engine(options.settings, prompter);
         for (size_t g = next++; g < groups.size(); g = next++) {
             for (const cutter::ConversionJob* job : groups[g]) {
+                if (stop)
+                    return;
                 const bool exists = cutter::somethingAt(job->output);
                 if (exists && !options.overwrite) {
                     prompter.tell(job->output + ": exists, kept (--overwrite never)");
@@ -96,6 +98,7 @@ RunCounts runConversion(const ConvertOptions& options, const std::vector<std::st
     result.written = counts.written;
     result.kept = counts.kept;
     result.failed = counts.failed;
+    result.stopped = stop;
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "core/prompter.h"
 #include "cutter/tools/trimora_convert/convert_options.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct RunCounts {
     int written = 0;
     int kept = 0;    // existing files left alone (--overwrite never)
     int failed = 0;
+    bool stopped = false;  // the stop flag was raised; later pictures were not started
 };
 
 // The sources in numbering order: the files as given, or the folder's picture files that
@@ -24,8 +26,10 @@ struct RunCounts {
 // be read.
 std::vector<std::string> selectSources(const ConvertOptions& options, core::Prompter& prompter, bool& ok);
 
-// Runs the conversion; the prompter must be safe to call from several threads.
+// Runs the conversion; the prompter must be safe to call from several threads. Once stop
+// is raised no further picture is started; those under way are finished (or left with
+// no trace), so every file written stays complete.
 RunCounts runConversion(const ConvertOptions& options, const std::vector<std::string>& sources,
-                        core::Prompter& prompter);
+                        core::Prompter& prompter, const std::atomic<bool>& stop);
 
 } // namespace trimora_convert

@@ -7,10 +7,35 @@
 #include "cutter/tools/trimora_convert/convert_runner.h"
 #include "cutter/tools/trimora_convert/stderr_prompter.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+// The first Ctrl+C (or TERM) lets the pictures under way finish and starts no other; a
+// second one ends the program at once (the handler is reset by the first).
+void requestStop(int)
+{
+    g_stop = true;
+}
+
+void catchStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,8 +67,11 @@ int main(int argc, char** argv)
         prompter.tell(options.outFolder + " を作成できません。");
         return 1;
     }
-    const RunCounts counts = runConversion(options, sources, prompter);
-    std::fprintf(stderr, "trimora-convert: %d written, %d kept, %d failed\n", counts.written, counts.kept,
-                 counts.failed);
+    catchStopSignals();
+    const RunCounts counts = runConversion(options, sources, prompter, g_stop);
+    std::fprintf(stderr, "trimora-convert: %d written, %d kept, %d failed%s\n", counts.written, counts.kept,
+                 counts.failed, counts.stopped ? ", stopped" : "");
+    if (counts.stopped)
+        return 130;
     return counts.failed > 0 ? 1 : 0;
 }

@@ -3,7 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "cutter/document/frame_info_file.h"
-#include "cutter/shell/command_ids.h"
+#include "cutter/commands/command_ids.h"
 #include "cutter/tools/batch/batch_settings.h"
 #include "cutter/tools/batch/batch_texts.h"
 #include "support/modal_answer.h"

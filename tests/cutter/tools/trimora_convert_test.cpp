@@ -163,11 +163,40 @@ TEST_F(TrimoraConvertTest, FailuresExistingFilesAndWrongCommandLines)
     for (const char* args : {"", "--type 10 x.bmp", "--scale 19 x.bmp", "--size 10x x.bmp", "--rotate 45 x.bmp",
                              "--scale 50 --size 20x20 x.bmp", "--base FF0000 x.bmp", "--margin 3 x.bmp",
                              "--trim edges x.bmp", "--alpha red x.bmp", "--pattern '$(1)' x.bmp", "--bogus x.bmp",
-                             "--folder d x.bmp"}) {
+                             "--folder d x.bmp", "--filter JPG x.bmp"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(runProgram(args), 2);
     }
     EXPECT_EQ(runProgram("--help"), 0);
+}
+
+TEST_F(TrimoraConvertTest, InterruptedRunKeepsCompleteFilesOnly)
+{
+    const fs::path many = dir.path() / "many";
+    fs::create_directories(many);
+    const core::Picture pic = testpic::photoLike(400, 300, 7);
+    for (int i = 0; i < 80; ++i) {
+        std::ofstream file(many / ("p" + std::to_string(100 + i) + ".bmp"), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(pic.data()), std::streamsize(pic.size()));
+    }
+    // Ctrl+C as soon as the first file is there.
+    const std::string script = quoted(TRIMORA_CONVERT_PATH) + " --type 3 --sharpen --folder " + quoted(many.string())
+                               + " --out " + quoted(output().string()) + " 2>/dev/null & pid=$!; "
+                               + "while [ -z \"$(ls " + quoted(output().string()) + ")\" ]; do sleep 0.02; done; "
+                               + "kill -INT $pid; wait $pid; exit $?";
+    const int status = std::system(("sh -c " + quoted(script)).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    const auto files = folderContents(output());
+    // Stopped (130), unless the run was already at its end when the signal came.
+    if (files.size() < 80)
+        EXPECT_EQ(WEXITSTATUS(status), 130);
+    core::CDibCtrl reader;
+    for (const auto& [name, bytes] : files) {
+        EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+        const auto layout = core::inspectDib(reader.LoadPictureFile((output() / name).c_str(), 0));
+        ASSERT_TRUE(layout) << name;
+        EXPECT_EQ(layout->width, 400);
+    }
 }
 
 } // namespace
