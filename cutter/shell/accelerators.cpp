@@ -2,7 +2,7 @@
 #include "cutter/shell/accelerators.h"
 
 #include "cutter/commands/command_ids.h"
-#include "cutter/shell/command_router.h"
+#include "shell_common/command_router.h"
 
 #include <QShortcut>
 #include <QWidget>
@@ -59,7 +59,7 @@ const std::vector<Accelerator>& acceleratorTable()
     return table;
 }
 
-void installAccelerators(QWidget& window, CommandRouter& router)
+void installAccelerators(QWidget& window, shell::CommandRouter& router)
 {
     for (const Accelerator& accel : acceleratorTable()) {
         auto* shortcut = new QShortcut(QKeySequence(accel.key), &window);

@@ -8,9 +8,11 @@
 
 class QWidget;
 
-namespace cutter {
-
+namespace shell {
 class CommandRouter;
+}
+
+namespace cutter {
 
 struct Accelerator {
     QKeyCombination key;
@@ -21,6 +23,6 @@ const std::vector<Accelerator>& acceleratorTable();
 
 // Installs every accelerator on the window: each key runs its command through the
 // router (which ignores it while the command is disabled).
-void installAccelerators(QWidget& window, CommandRouter& router);
+void installAccelerators(QWidget& window, shell::CommandRouter& router);
 
 } // namespace cutter

@@ -41,7 +41,7 @@ QString firstLocalFile(const QMimeData* data)
 
 CMainFrame::CMainFrame(CTrimoraDoc& doc, core::Profile& profile, core::Prompter& prompter, BrowserLink* link,
                        QWidget* parent)
-    : CPersistentFrame(profile, parent),
+    : shell::CPersistentFrame(profile, "Trimora-Bars", parent),
       m_doc(doc),
       m_profile(profile),
       m_prompter(prompter),
@@ -80,14 +80,14 @@ CMainFrame::CMainFrame(CTrimoraDoc& doc, core::Profile& profile, core::Prompter&
     });
     connect(m_view, &CTrimoraView::zoomChanged, this, &CMainFrame::ShowZoom);
     connect(m_view, &CTrimoraView::statusTextChanged, m_status, &CTrimoraStatusBar::setPaneText);
-    connect(m_view, &CTrimoraView::commandStatesChanged, &m_router, &CommandRouter::refresh);
-    connect(m_editor.get(), &FrameEditor::commandStatesChanged, &m_router, &CommandRouter::refresh);
+    connect(m_view, &CTrimoraView::commandStatesChanged, &m_router, &shell::CommandRouter::refresh);
+    connect(m_editor.get(), &FrameEditor::commandStatesChanged, &m_router, &shell::CommandRouter::refresh);
     // Pane 1 shows the selection: wherever it is brought up to date, so is the dialog.
     connect(m_view, &CTrimoraView::statusTextChanged, this, [this](int pane, const QString&) {
         if (pane == 1)
             m_dialogs->selectionChanged();
     });
-    connect(&m_router, &CommandRouter::executed, &m_router, &CommandRouter::refresh);
+    connect(&m_router, &shell::CommandRouter::executed, &m_router, &shell::CommandRouter::refresh);
     ShowZoom(m_view->zoomBoxIndex(), m_view->zoomText());
 
     m_resizeTimer.setSingleShot(true);
@@ -237,7 +237,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
-    CPersistentFrame::resizeEvent(event);
+    shell::CPersistentFrame::resizeEvent(event);
     const QSize client = m_view->size();
     if (m_minimised || client == m_lastClientSize)
         return;
@@ -247,7 +247,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 
 void CMainFrame::changeEvent(QEvent* event)
 {
-    CPersistentFrame::changeEvent(event);
+    shell::CPersistentFrame::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         m_minimised = (windowState() & Qt::WindowMinimized) != 0;
 }

@@ -8,10 +8,10 @@
 #include "core/prompter.h"
 #include "cutter/document/document_observer.h"
 #include "cutter/document/trimora_doc.h"
-#include "cutter/shell/command_router.h"
+#include "shell_common/command_router.h"
 #include "cutter/shell/file_dialogs.h"
-#include "cutter/shell/persistent_frame.h"
-#include "cutter/shell/recent_files.h"
+#include "shell_common/persistent_frame.h"
+#include "shell_common/recent_files.h"
 #include "cutter/shell/tool_bars.h"
 
 #include <QTimer>
@@ -29,7 +29,7 @@ class FrameDialogLink;
 class FrameEditor;
 class CTrimoraView;
 
-class CMainFrame : public CPersistentFrame, public DocumentObserver {
+class CMainFrame : public shell::CPersistentFrame, public DocumentObserver {
     Q_OBJECT
 public:
     // link: the browser link, or null while this build has none (its commands are then
@@ -40,12 +40,12 @@ public:
 
     CTrimoraView& view() { return *m_view; }
     CTrimoraDoc& document() { return m_doc; }
-    CommandRouter& router() { return m_router; }
+    shell::CommandRouter& router() { return m_router; }
     FrameEditor& frameEditor() { return *m_editor; }
     FrameDialogLink& frameDialogs() { return *m_dialogs; }
     const ToolBars& toolBars() const { return m_bars; }
     CTrimoraStatusBar& trimoraStatusBar() { return *m_status; }
-    RecentFiles& recentFiles() { return m_recent; }
+    shell::RecentFiles& recentFiles() { return m_recent; }
 
     // The application's open-document routine: the save questions, then the picture
     // and the view's first display of it. False when nothing was opened.
@@ -97,9 +97,9 @@ private:
     core::Profile& m_profile;
     core::Prompter& m_prompter;
     BrowserLink* m_link;
-    CommandRouter m_router;
+    shell::CommandRouter m_router;
     FrameInfoDialogs m_frameInfoDialogs;
-    RecentFiles m_recent;
+    shell::RecentFiles m_recent;
     CTrimoraView* m_view = nullptr;
     // Both live as long as the view; the editor asks the dialogs, so it goes first.
     std::unique_ptr<FrameDialogLink> m_dialogs;

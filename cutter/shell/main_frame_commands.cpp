@@ -67,7 +67,7 @@ void CMainFrame::registerFileCommands()
     }, [this] { return m_view->canPrint(); });
     m_router.add(cmd::kFilePrintPreview, [this] { m_view->OnFilePrintPreview(); },
                  [this] { return m_view->canPrint(); });
-    for (int i = 0; i < kRecentFileCount; ++i)
+    for (int i = 0; i < shell::kRecentFileCount; ++i)
         m_router.add(cmd::kRecentFileFirst + i, [this, i] { openRecentFile(i); },
                      [this, i] { return size_t(i) < m_recent.paths().size(); });
     m_router.add(cmd::kAppExit, [this] { close(); });
@@ -82,9 +82,9 @@ void CMainFrame::registerEditCommands()
     // Frame editing belongs to the frame editor: the window only routes its commands.
     FrameEditor* editor = m_editor.get();
     for (int id : FrameEditor::editingCommands()) {
-        const CommandRouter::Rule checked = [editor, id] { return editor->isCommandChecked(id); };
+        const shell::CommandRouter::Rule checked = [editor, id] { return editor->isCommandChecked(id); };
         m_router.add(id, [editor, id] { editor->runCommand(id); }, [editor, id] { return editor->isCommandEnabled(id); },
-                     FrameEditor::isCheckableCommand(id) ? checked : CommandRouter::Rule());
+                     FrameEditor::isCheckableCommand(id) ? checked : shell::CommandRouter::Rule());
     }
 
     // The document tells the view about the changed picture itself.

@@ -53,7 +53,7 @@ void CMainFrame::buildMenuBar()
                 break;
             }
             case MenuEntry::Kind::RecentFiles:
-                for (int i = 0; i < kRecentFileCount; ++i)
+                for (int i = 0; i < shell::kRecentFileCount; ++i)
                     menu.addAction(m_router.action(cmd::kRecentFileFirst + i));
                 break;
             }
@@ -66,7 +66,7 @@ void CMainFrame::buildMenuBar()
         if (m_fileMenu == nullptr)
             m_fileMenu = menu;
         // The states are brought up to date when a menu opens, as the menus are drawn.
-        connect(menu, &QMenu::aboutToShow, &m_router, &CommandRouter::refresh);
+        connect(menu, &QMenu::aboutToShow, &m_router, &shell::CommandRouter::refresh);
     }
     updateRecentFileActions();
 }
@@ -74,10 +74,10 @@ void CMainFrame::buildMenuBar()
 void CMainFrame::updateRecentFileActions()
 {
     const std::vector<std::string>& paths = m_recent.paths();
-    for (int i = 0; i < kRecentFileCount; ++i) {
+    for (int i = 0; i < shell::kRecentFileCount; ++i) {
         QAction* action = m_router.action(cmd::kRecentFileFirst + i);
         if (size_t(i) < paths.size()) {
-            action->setText(shell::toQString(RecentFiles::menuText(size_t(i), paths[size_t(i)])));
+            action->setText(shell::toQString(shell::RecentFiles::menuText(size_t(i), paths[size_t(i)])));
             action->setVisible(true);
         } else {
             // An empty list shows one grey placeholder item.

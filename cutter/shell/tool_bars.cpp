@@ -2,7 +2,7 @@
 #include "cutter/shell/tool_bars.h"
 
 #include "cutter/commands/command_ids.h"
-#include "cutter/shell/command_router.h"
+#include "shell_common/command_router.h"
 #include "cutter/view/trimora_view.h"
 
 #include <QAction>
@@ -54,7 +54,7 @@ QWidget* gap(QToolBar& bar, int width)
 }
 
 // Puts a separator, a blank or a command's button at the next place of the bar.
-void addPlace(QToolBar& bar, CommandRouter& router, int place)
+void addPlace(QToolBar& bar, shell::CommandRouter& router, int place)
 {
     if (place == kSeparator)
         bar.addSeparator();
@@ -64,7 +64,7 @@ void addPlace(QToolBar& bar, CommandRouter& router, int place)
         bar.addAction(action);
 }
 
-void addPlaces(QToolBar& bar, CommandRouter& router, std::span<const int> places)
+void addPlaces(QToolBar& bar, shell::CommandRouter& router, std::span<const int> places)
 {
     for (int place : places)
         addPlace(bar, router, place);
@@ -82,7 +82,7 @@ QFont controlFont()
     return font;
 }
 
-CStyleBar::CStyleBar(CommandRouter& router, QWidget* parent) : QToolBar(parent)
+CStyleBar::CStyleBar(shell::CommandRouter& router, QWidget* parent) : QToolBar(parent)
 {
     setUpBar(*this, "mainToolBar", "標準");
     m_zoomBox = new QComboBox(this);
@@ -111,7 +111,7 @@ CStyleBar::CStyleBar(CommandRouter& router, QWidget* parent) : QToolBar(parent)
     }
 }
 
-ToolBars createToolBars(QMainWindow& frame, CommandRouter& router)
+ToolBars createToolBars(QMainWindow& frame, shell::CommandRouter& router)
 {
     ToolBars bars;
     bars.main = new CStyleBar(router, &frame);

@@ -8,16 +8,18 @@ class QComboBox;
 class QMainWindow;
 class QPushButton;
 
-namespace cutter {
-
+namespace shell {
 class CommandRouter;
+}
+
+namespace cutter {
 
 // The main tool bar: buttons plus the zoom box (control cmd::kZoomBox) and the push
 // button "画像切り出し(O)" (control cmd::kCutOutButton).
 class CStyleBar : public QToolBar {
     Q_OBJECT
 public:
-    CStyleBar(CommandRouter& router, QWidget* parent);
+    CStyleBar(shell::CommandRouter& router, QWidget* parent);
     QComboBox* zoomBox() const { return m_zoomBox; }
     QPushButton* cutOutButton() const { return m_cutOut; }
 
@@ -34,7 +36,7 @@ struct ToolBars {
 
 // Makes the three bars, docks them in one row at the top and sets their icons and tips
 // from the router's actions.
-ToolBars createToolBars(QMainWindow& frame, CommandRouter& router);
+ToolBars createToolBars(QMainWindow& frame, shell::CommandRouter& router);
 
 // The font of the zoom box and the cut-out button.
 QFont controlFont();

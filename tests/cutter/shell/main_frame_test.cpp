@@ -124,7 +124,7 @@ private slots:
             w.makeFrames();
             const bool enabled = w.router().isEnabled(id);
             QCOMPARE(w.router().action(id)->isEnabled(), enabled);
-            QSignalSpy ran(&w.router(), &CommandRouter::executed);
+            QSignalSpy ran(&w.router(), &shell::CommandRouter::executed);
             if (id == cmd::kDelete)
                 w.prompter.answerYesNo(false);
             if (id == cmd::kFrameColour || id == cmd::kBackgroundColour)
@@ -152,7 +152,7 @@ private slots:
                 continue;  // these open windows; their keys are checked below or beside
             w.makeFrames();
             const bool enabled = w.router().isEnabled(a.id);
-            QSignalSpy ran(&w.router(), &CommandRouter::executed);
+            QSignalSpy ran(&w.router(), &shell::CommandRouter::executed);
             if (a.id == cmd::kDelete)
                 w.prompter.answerYesNo(false);
             QTest::keyClick(w.frame.get(), a.key.key(), a.key.keyboardModifiers());

@@ -4,7 +4,7 @@
 
 #include "cutter/cutout/document_picture_writer.h"
 #include "cutter/document/trimora_doc.h"
-#include "cutter/shell/command_router.h"
+#include "shell_common/command_router.h"
 #include "cutter/shell/main_frame.h"
 #include "cutter/view/trimora_view.h"
 #include "support/in_memory_profile.h"
@@ -36,7 +36,7 @@ struct Window {
     }
     ~Window() { frame.reset(); }
 
-    cutter::CommandRouter& router() { return frame->router(); }
+    shell::CommandRouter& router() { return frame->router(); }
     cutter::CTrimoraView& view() { return frame->view(); }
 
     // Where picture pixel (x, y) lies on the view's viewport at the present zoom and scroll.

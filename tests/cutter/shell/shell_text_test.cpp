@@ -6,8 +6,8 @@
 #include "cutter/shell/file_filters.h"
 #include "cutter/shell/help_text.h"
 #include "cutter/shell/menu_layout.h"
-#include "cutter/shell/recent_files.h"
-#include "cutter/shell/window_placement.h"
+#include "shell_common/recent_files.h"
+#include "shell_common/window_placement.h"
 #include "support/in_memory_profile.h"
 
 #include <gtest/gtest.h>
@@ -67,11 +67,11 @@ TEST(HelpText, InstalledFileHoldsBothTopics)
 
 TEST(WindowPlacement, RectFormatAndFixedReadPositions)
 {
-    EXPECT_EQ(formatPlacementRect({10, 20, 700, 1500}), "0010 0020 0700 1500");
-    EXPECT_EQ(formatPlacementRect({-5, 0, 8, 9}), "-005 0000 0008 0009");
+    EXPECT_EQ(shell::formatPlacementRect({10, 20, 700, 1500}), "0010 0020 0700 1500");
+    EXPECT_EQ(shell::formatPlacementRect({-5, 0, 8, 9}), "-005 0000 0008 0009");
     struct Case {
         const char* text;
-        WindowRect rect;
+        shell::WindowRect rect;
     } cases[] = {
         {"0010 0020 0700 1500", {10, 20, 700, 1500}},
         {"", {10, 10, 700, 500}},                      // first start
@@ -84,33 +84,33 @@ TEST(WindowPlacement, RectFormatAndFixedReadPositions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(parsePlacementRect(c.text), c.rect);
+        EXPECT_EQ(shell::parsePlacementRect(c.text), c.rect);
     }
 }
 
 TEST(WindowPlacement, ShowStatesRoundTripThroughProfile)
 {
     const struct {
-        WindowShow show;
+        shell::WindowShow show;
         int icon;
         int max;
     } cases[] = {
-        {WindowShow::Normal, 0, 0},
-        {WindowShow::Maximised, 0, 1},
-        {WindowShow::Minimised, 1, 0},
-        {WindowShow::MinimisedToMaximised, 1, 1},
+        {shell::WindowShow::Normal, 0, 0},
+        {shell::WindowShow::Maximised, 0, 1},
+        {shell::WindowShow::Minimised, 1, 0},
+        {shell::WindowShow::MinimisedToMaximised, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.show));
         testpic::InMemoryProfile profile;
-        writePlacement(profile, {{30, 40, 830, 640}, c.show});
+        shell::writePlacement(profile, {{30, 40, 830, 640}, c.show});
         EXPECT_EQ(profile.intAt("Window size", "icon"), c.icon);
         EXPECT_EQ(profile.intAt("Window size", "max"), c.max);
         EXPECT_EQ(profile.stringAt("Window size", "Rect"), "0030 0040 0830 0640");
-        EXPECT_EQ(readPlacement(profile), (WindowPlacement{{30, 40, 830, 640}, c.show}));
+        EXPECT_EQ(shell::readPlacement(profile), (shell::WindowPlacement{{30, 40, 830, 640}, c.show}));
     }
     testpic::InMemoryProfile empty;
-    EXPECT_EQ(readPlacement(empty), (WindowPlacement{{10, 10, 700, 500}, WindowShow::Normal}));
+    EXPECT_EQ(shell::readPlacement(empty), (shell::WindowPlacement{{10, 10, 700, 500}, shell::WindowShow::Normal}));
 }
 
 TEST(CommandLine, NoSplashIsExactAndPathIsFirstFile)
@@ -139,7 +139,7 @@ TEST(CommandLine, NoSplashIsExactAndPathIsFirstFile)
 
 TEST(RecentFiles, NewestFirstNoRepeatsEightKept)
 {
-    RecentFiles recent;
+    shell::RecentFiles recent;
     for (int i = 0; i < 10; ++i)
         recent.add("/p/" + std::to_string(i) + ".jpg");
     recent.add("/p/5.jpg");
@@ -150,7 +150,7 @@ TEST(RecentFiles, NewestFirstNoRepeatsEightKept)
 
     testpic::InMemoryProfile profile;
     recent.write(profile);
-    RecentFiles back;
+    shell::RecentFiles back;
     back.read(profile);
     EXPECT_EQ(back.paths(), recent.paths());
     EXPECT_EQ(profile.stringAt("Recent File List", "File1"), "/p/5.jpg");
@@ -158,7 +158,7 @@ TEST(RecentFiles, NewestFirstNoRepeatsEightKept)
     back.remove(0);
     back.write(profile);
     EXPECT_EQ(profile.stringAt("Recent File List", "File8"), "");
-    EXPECT_EQ(RecentFiles::menuText(2, "/a&b.jpg"), "&3 /a&&b.jpg");
+    EXPECT_EQ(shell::RecentFiles::menuText(2, "/a&b.jpg"), "&3 /a&&b.jpg");
 }
 
 TEST(FileFilters, ClassicStringsBecomeQtEntries)

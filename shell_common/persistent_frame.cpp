@@ -1,21 +1,20 @@
 // Keeping the main window's place and its tool bars between runs.
-#include "cutter/shell/persistent_frame.h"
+#include "shell_common/persistent_frame.h"
 
 #include "shell_common/utf8_text.h"
 
-namespace cutter {
+namespace shell {
 namespace {
 
-// The tool bars' docking state, kept under the profile's own name.
-constexpr std::string_view kBarSection = "Trimora-Bars";
+// The tool bars' docking state, kept in the program's own section.
 constexpr std::string_view kBarKey = "State";
 
 QRect toQRect(const WindowRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 } // namespace
 
-CPersistentFrame::CPersistentFrame(core::Profile& profile, QWidget* parent)
-    : QMainWindow(parent), m_profile(profile)
+CPersistentFrame::CPersistentFrame(core::Profile& profile, std::string barSection, QWidget* parent)
+    : QMainWindow(parent), m_profile(profile), m_barSection(std::move(barSection))
 {
 }
 
@@ -29,7 +28,7 @@ void CPersistentFrame::activateFrame(Qt::WindowStates requested)
     m_firstActivation = false;
 
     const WindowPlacement placement = readPlacement(m_profile);
-    const std::string bars = m_profile.readString(kBarSection, kBarKey, "");
+    const std::string bars = m_profile.readString(m_barSection, kBarKey, "");
     if (!bars.empty())
         restoreState(QByteArray::fromBase64(QByteArray::fromStdString(bars)));
     setGeometry(toQRect(placement.rect));
@@ -79,7 +78,7 @@ void CPersistentFrame::savePlacement()
         return;
     m_placementSaved = true;
     writePlacement(m_profile, currentPlacement());
-    m_profile.writeString(kBarSection, kBarKey, saveState().toBase64().toStdString());
+    m_profile.writeString(m_barSection, kBarKey, saveState().toBase64().toStdString());
 }
 
-} // namespace cutter
+} // namespace shell

@@ -1,9 +1,9 @@
 // The recent-file list and its place in the profile.
-#include "cutter/shell/recent_files.h"
+#include "shell_common/recent_files.h"
 
 #include <algorithm>
 
-namespace cutter {
+namespace shell {
 namespace {
 
 constexpr std::string_view kSection = "Recent File List";
@@ -59,4 +59,4 @@ std::string RecentFiles::menuText(size_t index, std::string_view path)
     return text;
 }
 
-} // namespace cutter
+} // namespace shell

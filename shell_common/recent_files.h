@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cutter {
+namespace shell {
 
 inline constexpr int kRecentFileCount = 8;
 
@@ -32,4 +32,4 @@ private:
     std::vector<std::string> m_paths;
 };
 
-} // namespace cutter
+} // namespace shell

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace cutter {
+namespace shell {
 
 inline constexpr std::string_view kPlacementSection = "Window size";
 
@@ -44,4 +44,4 @@ WindowPlacement readPlacement(const core::Profile& profile);
 // Stores the placement as the window closes: icon and max follow the show state.
 void writePlacement(core::Profile& profile, const WindowPlacement& placement);
 
-} // namespace cutter
+} // namespace shell

@@ -1,11 +1,11 @@
 // Reading and writing the main window's place in the profile.
-#include "cutter/shell/window_placement.h"
+#include "shell_common/window_placement.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-namespace cutter {
+namespace shell {
 namespace {
 
 // atoi over a substring: leading blanks, a sign and digits; 0 past the end.
@@ -87,4 +87,4 @@ void writePlacement(core::Profile& profile, const WindowPlacement& placement)
     profile.writeString(kPlacementSection, "Rect", formatPlacementRect(placement.rect));
 }
 
-} // namespace cutter
+} // namespace shell

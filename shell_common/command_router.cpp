@@ -1,9 +1,9 @@
 // Command ids to handlers, with their enable and check rules.
-#include "cutter/shell/command_router.h"
+#include "shell_common/command_router.h"
 
 #include <QAction>
 
-namespace cutter {
+namespace shell {
 
 CommandRouter::CommandRouter(QObject* parent) : QObject(parent) {}
 
@@ -75,4 +75,4 @@ std::vector<int> CommandRouter::ids() const
     return out;
 }
 
-} // namespace cutter
+} // namespace shell

@@ -3,16 +3,19 @@
 // profile when the window goes away and applied at its first activation.
 
 #include "core/profile.h"
-#include "cutter/shell/window_placement.h"
+#include "shell_common/window_placement.h"
 
 #include <QMainWindow>
 
-namespace cutter {
+#include <string>
+
+namespace shell {
 
 class CPersistentFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CPersistentFrame(core::Profile& profile, QWidget* parent = nullptr);
+    // barSection: the profile section that keeps this program's tool bar layout.
+    CPersistentFrame(core::Profile& profile, std::string barSection, QWidget* parent = nullptr);
 
     // Shows the window. The first call restores the stored placement and tool bar
     // layout; later calls show the window in the requested state.
@@ -29,8 +32,9 @@ protected:
 
 private:
     core::Profile& m_profile;
+    std::string m_barSection;
     bool m_firstActivation = true;
     bool m_placementSaved = false;
 };
 
-} // namespace cutter
+} // namespace shell

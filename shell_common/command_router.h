@@ -11,7 +11,7 @@
 
 class QAction;
 
-namespace cutter {
+namespace shell {
 
 class CommandRouter : public QObject {
     Q_OBJECT
@@ -53,4 +53,4 @@ private:
     std::map<int, Command> m_commands;
 };
 
-} // namespace cutter
+} // namespace shell
