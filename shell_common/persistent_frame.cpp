@@ -1,6 +1,7 @@
 // Keeping the main window's place and its tool bars between runs.
 #include "shell_common/persistent_frame.h"
 
+#include "cutter/view/qt_geometry.h"
 #include "shell_common/utf8_text.h"
 
 namespace shell {
@@ -8,8 +9,6 @@ namespace {
 
 // The tool bars' docking state, kept in the program's own section.
 constexpr std::string_view kBarKey = "State";
-
-QRect toQRect(const WindowRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 } // namespace
 
@@ -61,7 +60,7 @@ WindowPlacement CPersistentFrame::currentPlacement() const
 {
     WindowPlacement placement;
     const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    placement.rect = {normal.left(), normal.top(), normal.left() + normal.width(), normal.top() + normal.height()};
+    placement.rect = fromQRect<WindowRect>(normal);
     const Qt::WindowStates state = windowState();
     if (state & Qt::WindowMinimized)
         placement.show = (state & Qt::WindowMaximized) ? WindowShow::MinimisedToMaximised : WindowShow::Minimised;

@@ -1,6 +1,7 @@
 #include "cutter/dialogs/cut_out_dlg.h"
 
 #include "cutter/cutout/make_folder.h"
+#include "cutter/dialogs/dialog_buttons.h"
 #include "shell_common/utf8_text.h"
 
 #include <QCheckBox>
@@ -76,12 +77,7 @@ void CCutOutDlg::buildControls()
     chooseButton->setObjectName("chooseFolderButton");
     chooseButton->setAutoDefault(false);
 
-    auto* okButton = new QPushButton(shell::toQString("OK"), this);
-    auto* cancelButton = new QPushButton(shell::toQString("ｷｬﾝｾﾙ"), this);
-    okButton->setObjectName("okButton");
-    cancelButton->setObjectName("cancelButton");
-    okButton->setDefault(true);
-    cancelButton->setAutoDefault(false);
+    const DialogButtons buttons = makeDialogButtons(*this, "OK", "okButton", "ｷｬﾝｾﾙ");
 
     auto* grid = new QGridLayout;
     grid->addWidget(m_targetGroup, 0, 0);
@@ -91,8 +87,8 @@ void CCutOutDlg::buildControls()
     folderRow->addWidget(chooseButton);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
-    buttonRow->addWidget(okButton);
-    buttonRow->addWidget(cancelButton);
+    buttonRow->addWidget(buttons.accept);
+    buttonRow->addWidget(buttons.cancel);
 
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);
@@ -102,8 +98,6 @@ void CCutOutDlg::buildControls()
 
     connect(m_browserCheck, &QCheckBox::clicked, this, &CCutOutDlg::onBrowserClicked);
     connect(chooseButton, &QPushButton::clicked, this, &CCutOutDlg::onChooseFolder);
-    connect(okButton, &QPushButton::clicked, this, &CCutOutDlg::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &CCutOutDlg::reject);
 }
 
 void CCutOutDlg::readSettings(int selectedCount)

@@ -1,5 +1,6 @@
 #include "cutter/dialogs/g_conv_dlg2.h"
 
+#include "cutter/dialogs/dialog_buttons.h"
 #include "cutter/dialogs/integer_edit.h"
 #include "shell_common/utf8_text.h"
 
@@ -74,15 +75,10 @@ void CGConvDlg2::buildControls(bool allowSharpening)
     rotationRow->addWidget(m_rotation);
     rotationRow->addStretch();
 
-    auto* convertButton = new QPushButton(shell::toQString("変　換"), this);
-    auto* cancelButton = new QPushButton(shell::toQString("キャンセル"), this);
-    convertButton->setObjectName("convertButton");
-    cancelButton->setObjectName("cancelButton");
-    convertButton->setDefault(true);
-    cancelButton->setAutoDefault(false);
+    const DialogButtons buttons = makeDialogButtons(*this, "変　換", "convertButton");
     auto* buttonColumn = new QVBoxLayout;
-    buttonColumn->addWidget(convertButton);
-    buttonColumn->addWidget(cancelButton);
+    buttonColumn->addWidget(buttons.accept);
+    buttonColumn->addWidget(buttons.cancel);
     buttonColumn->addStretch();
 
     auto* settingsColumn = new QVBoxLayout;
@@ -99,8 +95,6 @@ void CGConvDlg2::buildControls(bool allowSharpening)
     top->addLayout(buttonColumn);
 
     connect(m_byMagnification, &QRadioButton::toggled, this, &CGConvDlg2::enableByMode);
-    connect(convertButton, &QPushButton::clicked, this, &CGConvDlg2::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &CGConvDlg2::reject);
 }
 
 void CGConvDlg2::showSettings()

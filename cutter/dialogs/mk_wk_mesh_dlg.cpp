@@ -1,5 +1,6 @@
 #include "cutter/dialogs/mk_wk_mesh_dlg.h"
 
+#include "cutter/dialogs/dialog_buttons.h"
 #include "cutter/dialogs/integer_edit.h"
 #include "cutter/dialogs/mesh_illustration.h"
 #include "shell_common/utf8_text.h"
@@ -40,15 +41,10 @@ CMkWkMeshDlg::CMkWkMeshDlg(const Rect& pictureRect, core::Profile& profile, core
     grid->setColumnMinimumWidth(2, 24);
     grid->setColumnStretch(5, 1);
 
-    auto* createButton = new QPushButton(shell::toQString("作成"), this);
-    auto* cancelButton = new QPushButton(shell::toQString("キャンセル"), this);
-    createButton->setObjectName("createButton");
-    cancelButton->setObjectName("cancelButton");
-    createButton->setDefault(true);
-    cancelButton->setAutoDefault(false);
+    const DialogButtons createCancel = makeDialogButtons(*this, "作成", "createButton");
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(createButton);
-    buttons->addWidget(cancelButton);
+    buttons->addWidget(createCancel.accept);
+    buttons->addWidget(createCancel.cancel);
     buttons->addStretch();
 
     auto* fields = new QHBoxLayout;
@@ -61,8 +57,6 @@ CMkWkMeshDlg::CMkWkMeshDlg(const Rect& pictureRect, core::Profile& profile, core
     top->addLayout(fields);
     top->addWidget(new QLabel(shell::toQString(mesh_text::kNote), this));
 
-    connect(createButton, &QPushButton::clicked, this, &CMkWkMeshDlg::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &CMkWkMeshDlg::reject);
 }
 
 void CMkWkMeshDlg::accept()

@@ -1,9 +1,9 @@
 #include "cutter/dialogs/wk_prop_dlg.h"
 
 #include "cutter/dialogs/colour_swatch.h"
+#include "cutter/dialogs/dialog_buttons.h"
 #include "cutter/dialogs/integer_edit.h"
 #include "cutter/document/output_types.h"
-#include "shell_common/qt_prompter.h"
 #include "shell_common/utf8_text.h"
 
 #include <QCheckBox>
@@ -46,11 +46,6 @@ CWkPropDlg::CWkPropDlg(FramePropertyTarget* target, core::Prompter& prompter, QW
     buildControls();
     connectEdits();
     LoadProperties(WkFrame{}, kPropertyDefault, false);
-    // Staying on top, the dialog would hide every box the program opens over its main
-    // window while it is up: its own questions and colour chooser, and the view's
-    // messages too. A scripted prompter has no windows to place.
-    if (auto* windowed = dynamic_cast<shell::QtPrompter*>(&prompter))
-        windowed->setWindowOnTop(this);
 }
 
 CWkPropDlg::~CWkPropDlg()
@@ -134,19 +129,14 @@ void CWkPropDlg::buildControls()
     addSizeRow(frameLayout, 1, 3, "高さ", m_height);
     frameLayout->setColumnStretch(6, 1);
 
-    auto* okButton = new QPushButton(toQString("OK"), this);
-    auto* cancelButton = new QPushButton(toQString("キャンセル"), this);
+    const DialogButtons okCancel = makeDialogButtons(*this, "OK", "okButton");
     m_applyButton = new QPushButton(toQString("適用"), this);
-    okButton->setObjectName("okButton");
-    cancelButton->setObjectName("cancelButton");
     m_applyButton->setObjectName("applyButton");
-    okButton->setDefault(true);
-    cancelButton->setAutoDefault(false);
     m_applyButton->setAutoDefault(false);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
-    buttonRow->addWidget(okButton);
-    buttonRow->addWidget(cancelButton);
+    buttonRow->addWidget(okCancel.accept);
+    buttonRow->addWidget(okCancel.cancel);
     buttonRow->addWidget(m_applyButton);
 
     auto* outputGrid = new QGridLayout;
@@ -162,8 +152,6 @@ void CWkPropDlg::buildControls()
     top->addWidget(frameGroup);
     top->addLayout(buttonRow);
 
-    connect(okButton, &QPushButton::clicked, this, &CWkPropDlg::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &CWkPropDlg::reject);
     connect(m_applyButton, &QPushButton::clicked, this, &CWkPropDlg::Apply);
 
     m_controls = {

@@ -1,5 +1,6 @@
 #include "cutter/dialogs/wk_set_dlg.h"
 
+#include "cutter/dialogs/dialog_buttons.h"
 #include "cutter/dialogs/integer_edit.h"
 #include "shell_common/utf8_text.h"
 
@@ -37,15 +38,10 @@ CWkSetDlg::CWkSetDlg(Point preset, core::Prompter& prompter, QWidget* parent)
         ++row;
     }
 
-    auto* okButton = new QPushButton(shell::toQString("OK"), this);
-    auto* cancelButton = new QPushButton(shell::toQString("キャンセル"), this);
-    okButton->setObjectName("okButton");
-    cancelButton->setObjectName("cancelButton");
-    okButton->setDefault(true);
-    cancelButton->setAutoDefault(false);
+    const DialogButtons okCancel = makeDialogButtons(*this, "OK", "okButton");
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    buttons->addWidget(okCancel.accept);
+    buttons->addWidget(okCancel.cancel);
     buttons->addStretch();
 
     auto* top = new QHBoxLayout(this);
@@ -57,8 +53,6 @@ CWkSetDlg::CWkSetDlg(Point preset, core::Prompter& prompter, QWidget* parent)
     m_width->setText(QString::number(kSizeRange.min));
     m_height->setText(QString::number(kSizeRange.min));
 
-    connect(okButton, &QPushButton::clicked, this, &CWkSetDlg::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &CWkSetDlg::reject);
 }
 
 void CWkSetDlg::accept()

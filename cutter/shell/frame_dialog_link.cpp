@@ -4,6 +4,7 @@
 #include "cutter/dialogs/wk_prop_dlg.h"
 #include "cutter/dialogs/wk_set_dlg.h"
 #include "cutter/view/trimora_view.h"
+#include "shell_common/qt_prompter.h"
 
 #include <vector>
 
@@ -64,6 +65,9 @@ void FrameDialogLink::togglePropertyDialog()
         return;
     }
     m_dialog = new CWkPropDlg(this, m_prompter, m_parent);
+    // The prompter forgets the dialog by itself once it is closed.
+    if (m_boxes != nullptr)
+        m_boxes->setWindowOnTop(m_dialog);
     m_dialog->RefreshFromSelection(m_doc);
     m_dialog->show();
 }

@@ -14,6 +14,10 @@
 
 class QWidget;
 
+namespace shell {
+class QtPrompter;
+}
+
 namespace cutter {
 
 class CTrimoraView;
@@ -27,6 +31,12 @@ public:
     ~FrameDialogLink() override;
     FrameDialogLink(const FrameDialogLink&) = delete;
     FrameDialogLink& operator=(const FrameDialogLink&) = delete;
+
+    // The prompter whose boxes open over the program's windows, when it has one (a
+    // scripted prompter has none). The property dialog stays on top: while it is up, it is
+    // the window every box belongs to (its own questions and colour chooser, the view's
+    // messages too), or the boxes would open hidden behind it.
+    void setBoxPrompter(shell::QtPrompter* prompter) { m_boxes = prompter; }
 
     // The open property dialog, or null.
     CWkPropDlg* propertyDialog() const { return m_dialog; }
@@ -56,6 +66,7 @@ private:
     core::Prompter& m_prompter;
     QWidget* m_parent;
     QPointer<CWkPropDlg> m_dialog;
+    shell::QtPrompter* m_boxes = nullptr;
     bool m_applying = false;
 };
 

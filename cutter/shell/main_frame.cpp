@@ -8,6 +8,7 @@
 #include "cutter/shell/status_bar.h"
 #include "cutter/view/frame_editing/frame_editor.h"
 #include "cutter/view/trimora_view.h"
+#include "shell_common/qt_prompter.h"
 #include "shell_common/utf8_text.h"
 
 #include <QCloseEvent>
@@ -115,6 +116,12 @@ CMainFrame::~CMainFrame()
     // Before the view goes: the editor leaves it and the dialog stops calling back.
     m_editor.reset();
     m_dialogs.reset();
+}
+
+void CMainFrame::placeBoxesOf(shell::QtPrompter& prompter)
+{
+    prompter.setParentWidget(this);
+    m_dialogs->setBoxPrompter(&prompter);
 }
 
 bool CMainFrame::openDocumentFile(const std::string& path)

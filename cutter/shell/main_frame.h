@@ -21,6 +21,10 @@
 
 class QMenu;
 
+namespace shell {
+class QtPrompter;
+}
+
 namespace cutter {
 
 class BrowserLink;
@@ -56,6 +60,10 @@ public:
 
     // Writes what the window keeps between runs (recent files).
     void writeSettings();
+
+    // The program's prompter shows real boxes: they open over this window, or over the
+    // property dialog while that is up.
+    void placeBoxesOf(shell::QtPrompter& prompter);
 
     // ---- DocumentObserver ----
     void releaseDisplay() override;

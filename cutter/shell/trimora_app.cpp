@@ -69,8 +69,8 @@ bool CTrimoraApp::InitInstance()
 
     m_doc = std::make_unique<CTrimoraDoc>(*m_prompter, *m_profile, m_writer);
     m_frame = std::make_unique<CMainFrame>(*m_doc, *m_profile, *m_prompter, m_link);
-    if (auto* qtPrompter = dynamic_cast<shell::QtPrompter*>(m_prompter))
-        qtPrompter->setParentWidget(m_frame.get());
+    if (m_ownPrompter)
+        m_frame->placeBoxesOf(*m_ownPrompter);
 
     // The window is placed and shown before the picture opens, so that the first
     // display of the picture fits the window as the user will see it.
@@ -99,8 +99,8 @@ void CTrimoraApp::ExitInstance()
         m_frame->savePlacement();
         m_frame->writeSettings();
     }
-    if (auto* qtProfile = dynamic_cast<shell::QtProfile*>(m_profile))
-        qtProfile->sync();
+    if (m_ownProfile)
+        m_ownProfile->sync();
 }
 
 void CTrimoraApp::showSplash()

@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace shell {
+class QtProfile;
+class QtPrompter;
+} // namespace shell
+
 namespace cutter {
 
 class BrowserLink;
@@ -24,7 +29,8 @@ inline constexpr const char* kProfileName = "Trimora";
 inline constexpr const char* kApplicationName = "Trimorex";
 
 // What tests put in place of the real profile and message boxes; null members are made
-// the usual way (QSettings, message boxes captioned "Trimorex").
+// the usual way (QSettings, message boxes captioned "Trimorex"). What is put in place is
+// used as it is: it is not synced at exit, nor told which windows its boxes belong to.
 struct AppServices {
     core::Profile* profile = nullptr;
     core::Prompter* prompter = nullptr;
@@ -55,8 +61,8 @@ private:
     std::vector<std::string> m_args;
     AppServices m_services;
     CommandLine m_commandLine;
-    std::unique_ptr<core::Profile> m_ownProfile;
-    std::unique_ptr<core::Prompter> m_ownPrompter;
+    std::unique_ptr<shell::QtProfile> m_ownProfile;
+    std::unique_ptr<shell::QtPrompter> m_ownPrompter;
     core::Profile* m_profile = nullptr;
     core::Prompter* m_prompter = nullptr;
     std::unique_ptr<SingleInstance> m_instance;

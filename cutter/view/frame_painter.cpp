@@ -1,5 +1,6 @@
 #include "cutter/view/frame_painter.h"
 
+#include "cutter/view/qt_geometry.h"
 #include "cutter/view/tracker_painter.h"
 #include "cutter/view/zoom_math.h"
 #include "shell_common/utf8_text.h"
@@ -17,22 +18,16 @@ constexpr int kNameMargin = 5;
 constexpr int kKeyMarkerSize = 10;
 constexpr int kGroupHandleSize = 6;
 
-QRect toQRect(const Rect& r)
-{
-    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
-}
-
 } // namespace
 
 QRect frameViewRect(const Rect& pictureRect, const FrameLayout& layout)
 {
     const int dx = layout.offset.x() - layout.scroll.x();
     const int dy = layout.offset.y() - layout.scroll.y();
-    const int left = zoom::pictureToView(pictureRect.left, layout.factor) + dx;
-    const int top = zoom::pictureToView(pictureRect.top, layout.factor) + dy;
-    const int right = zoom::pictureToView(pictureRect.right, layout.factor) + dx;
-    const int bottom = zoom::pictureToView(pictureRect.bottom, layout.factor) + dy;
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    return toQRect(Rect{zoom::pictureToView(pictureRect.left, layout.factor) + dx,
+                        zoom::pictureToView(pictureRect.top, layout.factor) + dy,
+                        zoom::pictureToView(pictureRect.right, layout.factor) + dx,
+                        zoom::pictureToView(pictureRect.bottom, layout.factor) + dy});
 }
 
 QRect layOutFrameTrackers(CTrimoraDoc& doc, const FrameLayout& layout)
@@ -43,7 +38,7 @@ QRect layOutFrameTrackers(CTrimoraDoc& doc, const FrameLayout& layout)
         if (frame.state == kFrameFree)
             continue;
         const QRect r = frameViewRect(frame.rect, layout);
-        frame.tracker.rect = Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+        frame.tracker.rect = fromQRect(r);
         if (frame.state == kFrameSelected)
             group = group.united(r);
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Driving dialogs from a Qt Test. exec() blocks the test function, so the answer to a
-// modal window is queued beforehand and given from that window's own event loop.
+// Driving dialogs and menus from a Qt Test. exec() blocks the test function, so the
+// answer to a modal window or a popup menu is queued beforehand and given from its own
+// event loop, once polling finds it up.
 
 #include <QWidget>
 
@@ -12,6 +13,11 @@ namespace testpic {
 // from the event loop for a few seconds. The poll stops after that, leaving a late
 // window unanswered (the test then times out instead of going on with a wrong answer).
 void onNextModal(std::function<void(QWidget*)> act, const QWidget* notThis = nullptr);
+
+// Once the next popup menu is up (a context menu's exec() blocks the test function too),
+// chooses its first entry whose text starts with prefix and sets *found; a menu without
+// one is closed with *found left alone. Polls like onNextModal.
+void chooseFromNextPopupMenu(const QString& prefix, bool* found);
 
 // The child of window with that object name; a test that names a missing control stops
 // at once rather than failing later on a null pointer.

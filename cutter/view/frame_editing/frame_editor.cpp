@@ -5,6 +5,7 @@
 
 #include "cutter/view/frame_editing/editing_texts.h"
 #include "cutter/view/frame_painter.h"
+#include "cutter/view/qt_geometry.h"
 #include "cutter/view/zoom_math.h"
 
 #include <QMouseEvent>
@@ -19,21 +20,6 @@ namespace {
 
 // Auto-scroll repeats this often while the cursor stays in a margin.
 constexpr int kAutoScrollDelayMs = 100;
-
-Rect toRect(const QRect& r)
-{
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
-
-QRect toQRect(const Rect& r)
-{
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
-
-Point toPoint(QPoint p)
-{
-    return {p.x(), p.y()};
-}
 
 } // namespace
 
@@ -153,8 +139,8 @@ void FrameEditor::leftPress(QMouseEvent* event)
     const QPoint content = toContent(at);
     m_tracker.setBounds(pictureAreaContent());
     if (m_doc.SelectedCount() > 0) {
-        m_tracker.setRect(toRect(groupRect()));
-        const int handle = m_tracker.HitTest(toPoint(content));
+        m_tracker.setRect(fromQRect(groupRect()));
+        const int handle = m_tracker.HitTest(fromQPoint(content));
         if (handle >= 0) {
             m_tracker.PrepareDrag(ctrl);
             m_view.UpdateSelectionStatus();
@@ -166,7 +152,7 @@ void FrameEditor::leftPress(QMouseEvent* event)
         }
     }
 
-    const int hit = m_doc.SelectAt(contentToPicture(toPoint(content)), ctrl ? kSelectToggle : kSelectReplace);
+    const int hit = m_doc.SelectAt(contentToPicture(fromQPoint(content)), ctrl ? kSelectToggle : kSelectReplace);
     if (hit < 0) {
         m_tracker.setRect({});
         redrawAll();
@@ -176,8 +162,8 @@ void FrameEditor::leftPress(QMouseEvent* event)
     redrawAll();
     emit commandStatesChanged();
 
-    m_tracker.setRect(toRect(groupRect()));
-    const int handle = m_tracker.HitTest(toPoint(content));
+    m_tracker.setRect(fromQRect(groupRect()));
+    const int handle = m_tracker.HitTest(fromQPoint(content));
     if (handle >= 0) {
         m_tracker.PrepareDrag(ctrl);
         if (!shift) {
@@ -213,7 +199,7 @@ void FrameEditor::startBand(Gesture gesture, QPoint content, bool ctrl)
 void FrameEditor::startGroupDrag(int handle, QPoint content)
 {
     m_dragStartRect = toQRect(m_tracker.rect());
-    m_tracker.beginTrack(handle, toPoint(content));
+    m_tracker.beginTrack(handle, fromQPoint(content));
     m_gesture = Gesture::GroupDrag;
 }
 
@@ -227,7 +213,7 @@ void FrameEditor::trackTo(QPoint viewportPoint)
     m_lastViewportPoint = viewportPoint;
     const QPoint content = toContent(viewportPoint);
     if (m_gesture == Gesture::GroupDrag) {
-        m_tracker.trackTo(toPoint(content));
+        m_tracker.trackTo(fromQPoint(content));
     } else {
         const Rect area = pictureAreaContent();
         m_bandEnd = QPoint(std::clamp(content.x(), area.left, area.right), std::clamp(content.y(), area.top, area.bottom));
@@ -260,8 +246,8 @@ void FrameEditor::updateCursor(QPoint at)
         Qt::SizeHorCursor,   Qt::SizeVerCursor,   Qt::SizeHorCursor,   Qt::SizeAllCursor,
     };
     CRectTrackerEx probe;
-    probe.setRect(toRect(groupRect()));
-    const int handle = m_doc.SelectedCount() > 0 ? probe.HitTest(toPoint(toContent(at))) : -1;
+    probe.setRect(fromQRect(groupRect()));
+    const int handle = m_doc.SelectedCount() > 0 ? probe.HitTest(fromQPoint(toContent(at))) : -1;
     m_view.viewport()->setCursor(handle >= 0 ? kHandleCursors[handle] : Qt::ArrowCursor);
 }
 
@@ -346,7 +332,7 @@ void FrameEditor::finishGroupDrag()
     }
     m_doc.SaveUndo();
     m_doc.setFramesUnsaved(true);
-    mapSelectedGroup(toRect(m_dragStartRect), toRect(moved));
+    mapSelectedGroup(fromQRect(m_dragStartRect), fromQRect(moved));
     redrawGroupChange(m_dragStartRect);
     m_view.UpdateSelectionStatus();
 }
@@ -415,10 +401,10 @@ void FrameEditor::rightPress(QMouseEvent* event)
     if (m_view.mouseMode() == kMouseSelect) {
         const QPoint content = toContent(at);
         CRectTrackerEx probe;
-        probe.setRect(toRect(groupRect()));
-        const bool onGroup = m_doc.SelectedCount() > 0 && probe.HitTest(toPoint(content)) >= 0;
+        probe.setRect(fromQRect(groupRect()));
+        const bool onGroup = m_doc.SelectedCount() > 0 && probe.HitTest(fromQPoint(content)) >= 0;
         if (shift || !onGroup) {
-            m_doc.SelectAt(contentToPicture(toPoint(content)), shift ? kSelectToggle : kSelectReplace);
+            m_doc.SelectAt(contentToPicture(fromQPoint(content)), shift ? kSelectToggle : kSelectReplace);
             redrawAll();
         }
     }

@@ -2,6 +2,8 @@
 // of the view while a drag nears the window's edge.
 #include "cutter/view/frame_editing/frame_editor.h"
 
+#include "cutter/view/qt_geometry.h"
+
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -14,11 +16,6 @@ namespace {
 // A drag this close to a window edge scrolls the picture by one step.
 constexpr int kAutoScrollMargin = 10;
 constexpr int kAutoScrollStep = 20;
-
-Rect toRect(const QRect& r)
-{
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
 
 // How far a scroll bar may still move in a direction (-1 or 1).
 bool canScroll(const QScrollBar* bar, int direction)
@@ -69,7 +66,7 @@ bool FrameEditor::arrowKey(QKeyEvent* event)
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const int step = arrowStep(shift);
     const QRect oldGroup = groupRect();
-    Rect r = toRect(oldGroup);
+    Rect r = fromQRect(oldGroup);
     const Rect from = r;
     int dx = 0;
     int dy = 0;

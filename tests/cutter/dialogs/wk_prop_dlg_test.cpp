@@ -284,7 +284,8 @@ private slots:
     }
 
     // The dialog stays on top of the program's other windows: what it asks must open in
-    // front of it, not over the main window underneath.
+    // front of it, not over the main window underneath. The program registers the open
+    // dialog with its prompter (tested with the main window); here the test does.
     void itsChooserAndMessagesOpenInFrontOfIt_data()
     {
         QTest::addColumn<bool>("chooser");
@@ -302,6 +303,7 @@ private slots:
         frame.baseRect = 1;
         m_fd->doc->SelectFrame(0);
         m_dlg = new CWkPropDlg(&m_fd->target, prompter, &mainWindow);
+        prompter.setWindowOnTop(m_dlg);
         m_dlg->RefreshFromSelection(*m_fd->doc);
         framedlgtest::showActive(*m_dlg);
 

@@ -8,6 +8,7 @@
 #include "cutter/shell/frame_dialog_link.h"
 #include "cutter/shell/menu_layout.h"
 #include "cutter/shell/status_bar.h"
+#include "shell_common/qt_prompter.h"
 #include "shell_common/utf8_text.h"
 #include "support/modal_answer.h"
 #include "support/qt_test_suites.h"
@@ -28,7 +29,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -269,19 +269,7 @@ private slots:
 
         // Right click on the frame, "削除" from the context menu.
         bool found = false;
-        QTimer::singleShot(50, [&found] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr)
-                return;
-            for (QAction* action : menu->actions())
-                if (action->text().startsWith(QString::fromUtf8("削除"))) {
-                    found = true;
-                    menu->setActiveAction(action);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                    return;
-                }
-            menu->close();
-        });
+        testpic::chooseFromNextPopupMenu(QString::fromUtf8("削除"), &found);
         w.prompter.answerYesNo(true);
         QTest::mouseClick(vp, Qt::RightButton, {}, w.screenOf(80, 60));
         QVERIFY(found);
@@ -307,6 +295,21 @@ private slots:
         w.router().action(cmd::kFileClose)->trigger();
         QVERIFY(!w.doc.hasPicture());
         QVERIFY(w.frame->frameDialogs().propertyDialog() == nullptr);
+    }
+
+    void theProgramsBoxesOpenOverThePropertyDialogWhileItIsUp()
+    {
+        shell::QtPrompter boxes("Trimorex");
+        Window w;
+        w.frame->placeBoxesOf(boxes);
+        QCOMPARE(boxes.owner(), static_cast<QWidget*>(w.frame.get()));
+        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(writePicture(m_dir, "medium.png", QSize(300, 200)))));
+        w.router().action(cmd::kFrameProperties)->trigger();
+        CWkPropDlg* dialog = w.frame->frameDialogs().propertyDialog();
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        QCOMPARE(boxes.owner(), static_cast<QWidget*>(dialog));
+        w.router().action(cmd::kFrameProperties)->trigger();
+        QCOMPARE(boxes.owner(), static_cast<QWidget*>(w.frame.get()));
     }
 
     void modalFrameDialogsOpenOverThePropertyDialog()

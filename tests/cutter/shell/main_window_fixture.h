@@ -9,6 +9,7 @@
 #include "cutter/view/trimora_view.h"
 #include "support/in_memory_profile.h"
 #include "support/scripted_prompter.h"
+#include "support/viewport_points.h"
 
 #include <QApplication>
 #include <QImage>
@@ -40,11 +41,7 @@ struct Window {
     cutter::CTrimoraView& view() { return frame->view(); }
 
     // Where picture pixel (x, y) lies on the view's viewport at the present zoom and scroll.
-    QPoint screenOf(int x, int y)
-    {
-        const cutter::Point v = view().PictureToView({x, y});
-        return QPoint(v.x, v.y) + view().centringOffset() - view().scrollPosition();
-    }
+    QPoint screenOf(int x, int y) { return testpic::viewportPointOf(view(), x, y); }
 
     // Three frames side by side, all selected, the last the key frame.
     void makeFrames()

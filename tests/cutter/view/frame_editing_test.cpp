@@ -5,14 +5,13 @@
 #include "cutter/commands/command_ids.h"
 #include "cutter/view/frame_editing/editing_texts.h"
 #include "cutter/view/frame_editing/frame_editor.h"
+#include "support/modal_answer.h"
 #include "support/qt_test_suites.h"
+#include "support/viewport_points.h"
 #include "view_fixture.h"
 
-#include <QApplication>
-#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 
 using cutter::Rect;
 using testpic::Texts;
@@ -23,9 +22,9 @@ Q_DECLARE_METATYPE(cutter::Rect)
 
 namespace {
 
-constexpr int kZoom25 = 3;
-constexpr int kZoom100 = 6;
-constexpr int kZoom400 = 9;
+using cutter::zoom::kIndex100;
+using cutter::zoom::kIndex25;
+const int kIndex400 = cutter::zoom::indexOfCommand(cmd::kZoom400);
 
 struct EditRig : ViewRig {
     std::unique_ptr<cutter::FrameEditor> editor;
@@ -42,11 +41,7 @@ struct EditRig : ViewRig {
     }
     QWidget* vp() const { return view->viewport(); }
     // The window pixel of a picture point at the current zoom and scroll position.
-    QPoint screenOf(int x, int y) const
-    {
-        const cutter::Point v = view->PictureToView({x, y});
-        return QPoint(v.x, v.y) + view->centringOffset() - view->scrollPosition();
-    }
+    QPoint screenOf(int x, int y) const { return testpic::viewportPointOf(*view, x, y); }
     void zoomTo(int index)
     {
         view->SetZoom(index);
@@ -91,25 +86,6 @@ public:
     }
 };
 
-// Chooses the context menu entry whose text starts with prefix once the menu is up.
-void chooseFromContextMenu(const QString& prefix, bool* found)
-{
-    QTimer::singleShot(50, [prefix, found] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr)
-            return;
-        for (QAction* action : menu->actions()) {
-            if (action->text().startsWith(prefix)) {
-                *found = true;
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        menu->close();
-    });
-}
-
 } // namespace
 
 class FrameEditingTest : public QObject {
@@ -121,9 +97,9 @@ private slots:
     void createsFramesAtEveryZoom_data()
     {
         QTest::addColumn<int>("zoom");
-        QTest::newRow("25 %") << kZoom25;
-        QTest::newRow("100 %") << kZoom100;
-        QTest::newRow("400 %") << kZoom400;
+        QTest::newRow("25 %") << kIndex25;
+        QTest::newRow("100 %") << kIndex100;
+        QTest::newRow("400 %") << kIndex400;
     }
     void createsFramesAtEveryZoom()
     {
@@ -151,10 +127,10 @@ private slots:
     {
         QTest::addColumn<int>("zoom");
         QTest::addColumn<QPoint>("size");
-        QTest::newRow("9 wide at 25 %") << kZoom25 << QPoint(9, 40);
-        QTest::newRow("9 high at 100 %") << kZoom100 << QPoint(40, 9);
-        QTest::newRow("9 wide at 400 %") << kZoom400 << QPoint(9, 40);
-        QTest::newRow("a click") << kZoom100 << QPoint(0, 0);
+        QTest::newRow("9 wide at 25 %") << kIndex25 << QPoint(9, 40);
+        QTest::newRow("9 high at 100 %") << kIndex100 << QPoint(40, 9);
+        QTest::newRow("9 wide at 400 %") << kIndex400 << QPoint(9, 40);
+        QTest::newRow("a click") << kIndex100 << QPoint(0, 0);
     }
     void bandUnderTenScreenPixelsCreatesNothing()
     {
@@ -175,7 +151,7 @@ private slots:
     {
         EditRig rig;
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom100);
+        rig.zoomTo(kIndex100);
         rig.view->setMouseMode(cutter::kMouseCreate);
         rig.drag(rig.screenOf(10, 10), rig.screenOf(50, 40), Qt::ShiftModifier);
         QCOMPARE(rig.view->mouseMode(), int(cutter::kMouseCreate));
@@ -193,7 +169,7 @@ private slots:
     {
         EditRig rig;
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom100);
+        rig.zoomTo(kIndex100);
         rig.addFrame({20, 20, 80, 80});
         rig.addFrame({200, 100, 300, 200});
         rig.doc->SelectAll();
@@ -214,7 +190,7 @@ private slots:
     {
         EditRig rig;
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom100);
+        rig.zoomTo(kIndex100);
         rig.view->setMouseMode(cutter::kMouseCreate);
         const QPoint from = rig.screenOf(20, 20);
         QTest::mousePress(rig.vp(), Qt::LeftButton, {}, from);
@@ -243,7 +219,7 @@ private slots:
     {
         EditRig rig;
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom100);
+        rig.zoomTo(kIndex100);
         rig.addFrame({100, 100, 200, 150}, true);
         struct Case {
             QPoint at;
@@ -267,7 +243,7 @@ private slots:
     {
         EditRig rig;
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom25);
+        rig.zoomTo(kIndex25);
         rig.addFrame({20, 20, 80, 80});
         rig.addFrame({300, 200, 400, 300}); // on the border
         rig.addFrame({100, 100, 390, 150});
@@ -304,7 +280,7 @@ private slots:
         QFETCH(Rect, expected);
         EditRig rig;
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom100);
+        rig.zoomTo(kIndex100);
         rig.addFrame({100, 100, 200, 150}, true);
         const Qt::KeyboardModifiers keys = Qt::ShiftModifier | (ctrl ? Qt::ControlModifier : Qt::NoModifier);
         const QPoint from = rig.screenOf(grab.x(), grab.y());
@@ -322,7 +298,7 @@ private slots:
     {
         EditRig rig;
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom400);
+        rig.zoomTo(kIndex400);
         rig.view->setScrollPosition({0, 0});
         rig.addFrame({10, 10, 20, 20}, true);
         rig.addFrame({20, 20, 30, 30}, true);
@@ -341,7 +317,7 @@ private slots:
     {
         EditRig rig;
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom100);
+        rig.zoomTo(kIndex100);
         rig.addFrame({20, 20, 80, 80});
         rig.addFrame({200, 100, 300, 200}, true);
         rig.drag(rig.screenOf(50, 50), rig.screenOf(60, 70), Qt::ShiftModifier);
@@ -358,14 +334,14 @@ private slots:
         QTest::addColumn<Rect>("expected");
         const int shift = int(Qt::ShiftModifier);
         const int ctrl = int(Qt::ControlModifier);
-        QTest::newRow("400 %: one picture pixel") << kZoom400 << int(Qt::Key_Right) << 0 << Rect{41, 40, 101, 100};
-        QTest::newRow("400 %: five with SHIFT") << kZoom400 << int(Qt::Key_Up) << shift << Rect{40, 35, 100, 95};
-        QTest::newRow("400 %: CTRL widens") << kZoom400 << int(Qt::Key_Right) << ctrl << Rect{40, 40, 101, 100};
-        QTest::newRow("400 %: CTRL shortens") << kZoom400 << int(Qt::Key_Up) << ctrl << Rect{40, 40, 100, 99};
-        QTest::newRow("100 %: one pixel") << kZoom100 << int(Qt::Key_Left) << 0 << Rect{39, 40, 99, 100};
-        QTest::newRow("100 %: ten with SHIFT") << kZoom100 << int(Qt::Key_Down) << shift << Rect{40, 50, 100, 110};
-        QTest::newRow("25 %: one window pixel") << kZoom25 << int(Qt::Key_Right) << 0 << Rect{44, 40, 104, 100};
-        QTest::newRow("25 %: pushed back inside") << kZoom25 << int(Qt::Key_Left) << shift << Rect{0, 40, 60, 100};
+        QTest::newRow("400 %: one picture pixel") << kIndex400 << int(Qt::Key_Right) << 0 << Rect{41, 40, 101, 100};
+        QTest::newRow("400 %: five with SHIFT") << kIndex400 << int(Qt::Key_Up) << shift << Rect{40, 35, 100, 95};
+        QTest::newRow("400 %: CTRL widens") << kIndex400 << int(Qt::Key_Right) << ctrl << Rect{40, 40, 101, 100};
+        QTest::newRow("400 %: CTRL shortens") << kIndex400 << int(Qt::Key_Up) << ctrl << Rect{40, 40, 100, 99};
+        QTest::newRow("100 %: one pixel") << kIndex100 << int(Qt::Key_Left) << 0 << Rect{39, 40, 99, 100};
+        QTest::newRow("100 %: ten with SHIFT") << kIndex100 << int(Qt::Key_Down) << shift << Rect{40, 50, 100, 110};
+        QTest::newRow("25 %: one window pixel") << kIndex25 << int(Qt::Key_Right) << 0 << Rect{44, 40, 104, 100};
+        QTest::newRow("25 %: pushed back inside") << kIndex25 << int(Qt::Key_Left) << shift << Rect{0, 40, 60, 100};
     }
     void arrowKeysMoveAndResizeTheSelection()
     {
@@ -439,7 +415,7 @@ private slots:
     {
         EditRig rig(400, 300);
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom400);
+        rig.zoomTo(kIndex400);
         rig.view->setMouseMode(cutter::kMouseCreate);
         const QPoint start = rig.screenOf(10, 10);
         QTest::mousePress(rig.vp(), Qt::LeftButton, {}, start);
@@ -461,7 +437,7 @@ private slots:
     {
         EditRig rig(400, 300);
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom400);
+        rig.zoomTo(kIndex400);
         rig.addFrame({10, 10, 40, 40}, true);
         const QPoint grab = rig.screenOf(20, 20);
         QTest::mousePress(rig.vp(), Qt::LeftButton, Qt::ShiftModifier, grab);
@@ -482,11 +458,12 @@ private slots:
     {
         EditRig rig;
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom25);
+        rig.zoomTo(kIndex25);
         rig.view->setMouseMode(cutter::kMouseCreate);
         QTest::mousePress(rig.vp(), Qt::LeftButton, {}, rig.screenOf(10, 10));
+        // The move itself takes the first step, and only a step taken repeats: none now
+        // means none later.
         QTest::mouseMove(rig.vp(), QPoint(rig.vp()->width() - 2, rig.vp()->height() - 2));
-        QTest::qWait(150);
         QCOMPARE(rig.view->scrollPosition(), QPoint(0, 0));
         QTest::mouseRelease(rig.vp(), Qt::LeftButton, {}, QPoint(rig.vp()->width() - 2, rig.vp()->height() - 2));
         // (10, 10) is 3 window pixels in at 25 %, which is picture pixel 12.
@@ -497,12 +474,12 @@ private slots:
     {
         EditRig rig;
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom100);
+        rig.zoomTo(kIndex100);
         rig.addFrame({20, 20, 80, 80});
         rig.addFrame({200, 100, 300, 200}, true);
         rig.prompter.answerYesNo(true);
         bool found = false;
-        chooseFromContextMenu(QStringLiteral("削除(&D)"), &found);
+        testpic::chooseFromNextPopupMenu(QStringLiteral("削除(&D)"), &found);
         QTest::mousePress(rig.vp(), Qt::RightButton, {}, rig.screenOf(50, 50));
         QTest::mouseRelease(rig.vp(), Qt::RightButton, {}, rig.screenOf(50, 50));
         QVERIFY(found);
@@ -521,12 +498,12 @@ private slots:
     {
         EditRig rig;
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom100);
+        rig.zoomTo(kIndex100);
         rig.addFrame({20, 20, 80, 80});
         rig.addFrame({100, 20, 160, 80});
         rig.doc->SelectAll();
         bool found = false;
-        chooseFromContextMenu(QStringLiteral("コピー"), &found);
+        testpic::chooseFromNextPopupMenu(QStringLiteral("コピー"), &found);
         QTest::mouseClick(rig.vp(), Qt::RightButton, {}, rig.screenOf(50, 50));
         QVERIFY(found);
         QCOMPARE(rig.doc->SelectedCount(), 2);
@@ -563,7 +540,7 @@ private slots:
         FakeDialogs dialogs;
         rig.editor->setDialogHost(&dialogs);
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom100);
+        rig.zoomTo(kIndex100);
         rig.addFrame({20, 20, 80, 80});
         dialogs.unapplied = true;
         rig.prompter.answerYesNo(true).answerYesNo(false);
@@ -583,7 +560,7 @@ private slots:
         FakeDialogs dialogs;
         rig.editor->setDialogHost(&dialogs);
         QVERIFY(rig.openPlain());
-        rig.zoomTo(kZoom100);
+        rig.zoomTo(kIndex100);
         rig.view->setMouseMode(cutter::kMouseCreate);
         dialogs.numbers = Rect{30, 40, 130, 90};
         QTest::mouseClick(rig.vp(), Qt::LeftButton, Qt::ControlModifier, rig.screenOf(395, 25));
