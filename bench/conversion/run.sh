@@ -10,7 +10,8 @@
 # error diffusion; libvips through its quantiser). Prints median wall and CPU seconds
 # and the ratios best peer / ours.
 # Usage: bench/conversion/run.sh <build folder> <photo folder>
-# RUNS (1) and ROWS ("jpg50 png100 gif50") narrow the run.
+# RUNS (1), ROWS ("jpg50 png100 gif50") and TOOLS (a regular expression over the
+# tool names) narrow the run.
 set -eu
 build=${1:?usage: run.sh <build folder> <photo folder>}
 photos=${2:?usage: run.sh <build folder> <photo folder>}
@@ -49,7 +50,7 @@ for row in ${ROWS:-jpg50 png100 gif50}; do
   ours1=$1; printf '%-10s | %-22s %6s %7s |\n' "$row 1" "trimora-convert 1 job" "$1" "$2"
   set -- $(MAGICK_THREAD_LIMIT=1 median "$work/o" sh -c "mogrify -path '$work/o' $im -format $ext '$photos'/*.jpg")
   im1=$1; printf '%-10s | %-22s %6s %7s |\n' "" "IM mogrify 1 thread" "$1" "$2"
-  set -- $(OMP_NUM_THREADS=1 median "$work/o" sh -c "gm mogrify -output-directory '$work/o' $gm -format $ext '$photos'/*.jpg")
+  set -- $(OMP_NUM_THREADS=1 median "$work/o" sh -c "cd '$photos' && gm mogrify -output-directory '$work/o' $gm -format $ext *.jpg")
   gm1=$1; printf '%-10s | %-22s %6s %7s | %s\n' "" "gm mogrify 1 thread" "$1" "$2" "best $(ratio "$(best "$im1" "$gm1")" "$ours1")"
   # Every core.
   set -- $(median "$work/o" "$tool" --folder "$photos" --filter JPG --type $type --scale $scale --out "$work/o" --jobs "$cores")
@@ -58,6 +59,6 @@ for row in ${ROWS:-jpg50 png100 gif50}; do
   imN=$1; printf '%-10s | %-22s %6s %7s |\n' "" "IM convert, parallel" "$1" "$2"
   set -- $(median "$work/o" sh -c "ls '$photos'/*.jpg | VIPS_CONCURRENCY=1 parallel -j $cores vips $vips_args")
   vipsN=$1; printf '%-10s | %-22s %6s %7s |\n' "" "vips, parallel" "$1" "$2"
-  set -- $(OMP_NUM_THREADS=$cores median "$work/o" sh -c "gm mogrify -output-directory '$work/o' $gm -format $ext '$photos'/*.jpg")
+  set -- $(OMP_NUM_THREADS=$cores median "$work/o" sh -c "cd '$photos' && gm mogrify -output-directory '$work/o' $gm -format $ext *.jpg")
   gmN=$1; printf '%-10s | %-22s %6s %7s | %s\n' "" "gm mogrify OpenMP" "$1" "$2" "best $(ratio "$(best "$imN" "$vipsN" "$gmN")" "$oursN")"
 done
