@@ -10,8 +10,7 @@
 # error diffusion; libvips through its quantiser). Prints median wall and CPU seconds
 # and the ratios best peer / ours.
 # Usage: bench/conversion/run.sh <build folder> <photo folder>
-# RUNS (1), ROWS ("jpg50 png100 gif50") and TOOLS (a regular expression over the
-# tool names) narrow the run.
+# RUNS (1) and ROWS ("jpg50 png100 gif50") narrow the run.
 set -eu
 build=${1:?usage: run.sh <build folder> <photo folder>}
 photos=${2:?usage: run.sh <build folder> <photo folder>}
