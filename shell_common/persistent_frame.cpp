@@ -1,7 +1,7 @@
 // Keeping the main window's place and its tool bars between runs.
 #include "shell_common/persistent_frame.h"
 
-#include "cutter/view/qt_geometry.h"
+#include "shell_common/qt_geometry.h"
 #include "shell_common/utf8_text.h"
 
 namespace shell {

@@ -1,8 +1,8 @@
 #include "cutter/view/frame_painter.h"
 
-#include "cutter/view/qt_geometry.h"
 #include "cutter/view/tracker_painter.h"
 #include "cutter/view/zoom_math.h"
+#include "shell_common/qt_geometry.h"
 #include "shell_common/utf8_text.h"
 
 #include <QFontMetrics>
@@ -24,7 +24,7 @@ QRect frameViewRect(const Rect& pictureRect, const FrameLayout& layout)
 {
     const int dx = layout.offset.x() - layout.scroll.x();
     const int dy = layout.offset.y() - layout.scroll.y();
-    return toQRect(Rect{zoom::pictureToView(pictureRect.left, layout.factor) + dx,
+    return shell::toQRect(Rect{zoom::pictureToView(pictureRect.left, layout.factor) + dx,
                         zoom::pictureToView(pictureRect.top, layout.factor) + dy,
                         zoom::pictureToView(pictureRect.right, layout.factor) + dx,
                         zoom::pictureToView(pictureRect.bottom, layout.factor) + dy});
@@ -38,7 +38,7 @@ QRect layOutFrameTrackers(CTrimoraDoc& doc, const FrameLayout& layout)
         if (frame.state == kFrameFree)
             continue;
         const QRect r = frameViewRect(frame.rect, layout);
-        frame.tracker.rect = fromQRect(r);
+        frame.tracker.rect = shell::fromQRect<Rect>(r);
         if (frame.state == kFrameSelected)
             group = group.united(r);
     }
@@ -112,7 +112,7 @@ void paintFrames(QPainter& painter, const CTrimoraDoc& doc, const FramePaintOpti
         const WkFrame& frame = doc.GetFrame(i);
         if (frame.state == kFrameFree)
             continue;
-        const QRect r = toQRect(frame.tracker.rect);
+        const QRect r = shell::toQRect(frame.tracker.rect);
         drawFrameShape(painter, r, options.displayMode, options.frameColour);
         if (options.namesShown) {
             painter.save();

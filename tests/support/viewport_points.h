@@ -2,8 +2,8 @@
 // Where a test clicks a picture pixel: its place on the cutter view's viewport at the
 // present zoom and scroll position.
 
-#include "cutter/view/qt_geometry.h"
 #include "cutter/view/trimora_view.h"
+#include "shell_common/qt_geometry.h"
 
 #include <QPoint>
 
@@ -11,7 +11,7 @@ namespace testpic {
 
 inline QPoint viewportPointOf(const cutter::CTrimoraView& view, int x, int y)
 {
-    return cutter::toQPoint(view.PictureToView({x, y})) + view.centringOffset() - view.scrollPosition();
+    return shell::toQPoint(view.PictureToView({x, y})) + view.centringOffset() - view.scrollPosition();
 }
 
 } // namespace testpic

@@ -3,7 +3,7 @@
 #include "cutter/commands/command_ids.h"
 #include "cutter/view/frame_editing/editing_texts.h"
 #include "cutter/view/frame_editing/frame_editor.h"
-#include "cutter/view/qt_geometry.h"
+#include "shell_common/qt_geometry.h"
 #include "shell_common/utf8_text.h"
 
 #include <QAction>
@@ -142,7 +142,7 @@ void FrameEditor::selectAll()
 void FrameEditor::paste()
 {
     const QPoint scroll = m_view.scrollPosition();
-    m_doc.PasteFrames(m_view.ViewToPicture(fromQPoint(scroll)));
+    m_doc.PasteFrames(m_view.ViewToPicture(shell::fromQPoint<Point>(scroll)));
     redrawAll();
     selectionChanged();
 }

@@ -5,8 +5,8 @@
 
 #include "cutter/view/frame_editing/editing_texts.h"
 #include "cutter/view/frame_painter.h"
-#include "cutter/view/qt_geometry.h"
 #include "cutter/view/zoom_math.h"
+#include "shell_common/qt_geometry.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -139,8 +139,8 @@ void FrameEditor::leftPress(QMouseEvent* event)
     const QPoint content = toContent(at);
     m_tracker.setBounds(pictureAreaContent());
     if (m_doc.SelectedCount() > 0) {
-        m_tracker.setRect(fromQRect(groupRect()));
-        const int handle = m_tracker.HitTest(fromQPoint(content));
+        m_tracker.setRect(shell::fromQRect<Rect>(groupRect()));
+        const int handle = m_tracker.HitTest(shell::fromQPoint<Point>(content));
         if (handle >= 0) {
             m_tracker.PrepareDrag(ctrl);
             m_view.UpdateSelectionStatus();
@@ -152,7 +152,7 @@ void FrameEditor::leftPress(QMouseEvent* event)
         }
     }
 
-    const int hit = m_doc.SelectAt(contentToPicture(fromQPoint(content)), ctrl ? kSelectToggle : kSelectReplace);
+    const int hit = m_doc.SelectAt(contentToPicture(shell::fromQPoint<Point>(content)), ctrl ? kSelectToggle : kSelectReplace);
     if (hit < 0) {
         m_tracker.setRect({});
         redrawAll();
@@ -162,8 +162,8 @@ void FrameEditor::leftPress(QMouseEvent* event)
     redrawAll();
     emit commandStatesChanged();
 
-    m_tracker.setRect(fromQRect(groupRect()));
-    const int handle = m_tracker.HitTest(fromQPoint(content));
+    m_tracker.setRect(shell::fromQRect<Rect>(groupRect()));
+    const int handle = m_tracker.HitTest(shell::fromQPoint<Point>(content));
     if (handle >= 0) {
         m_tracker.PrepareDrag(ctrl);
         if (!shift) {
@@ -198,8 +198,8 @@ void FrameEditor::startBand(Gesture gesture, QPoint content, bool ctrl)
 
 void FrameEditor::startGroupDrag(int handle, QPoint content)
 {
-    m_dragStartRect = toQRect(m_tracker.rect());
-    m_tracker.beginTrack(handle, fromQPoint(content));
+    m_dragStartRect = shell::toQRect(m_tracker.rect());
+    m_tracker.beginTrack(handle, shell::fromQPoint<Point>(content));
     m_gesture = Gesture::GroupDrag;
 }
 
@@ -213,7 +213,7 @@ void FrameEditor::trackTo(QPoint viewportPoint)
     m_lastViewportPoint = viewportPoint;
     const QPoint content = toContent(viewportPoint);
     if (m_gesture == Gesture::GroupDrag) {
-        m_tracker.trackTo(fromQPoint(content));
+        m_tracker.trackTo(shell::fromQPoint<Point>(content));
     } else {
         const Rect area = pictureAreaContent();
         m_bandEnd = QPoint(std::clamp(content.x(), area.left, area.right), std::clamp(content.y(), area.top, area.bottom));
@@ -246,8 +246,8 @@ void FrameEditor::updateCursor(QPoint at)
         Qt::SizeHorCursor,   Qt::SizeVerCursor,   Qt::SizeHorCursor,   Qt::SizeAllCursor,
     };
     CRectTrackerEx probe;
-    probe.setRect(fromQRect(groupRect()));
-    const int handle = m_doc.SelectedCount() > 0 ? probe.HitTest(fromQPoint(toContent(at))) : -1;
+    probe.setRect(shell::fromQRect<Rect>(groupRect()));
+    const int handle = m_doc.SelectedCount() > 0 ? probe.HitTest(shell::fromQPoint<Point>(toContent(at))) : -1;
     m_view.viewport()->setCursor(handle >= 0 ? kHandleCursors[handle] : Qt::ArrowCursor);
 }
 
@@ -325,14 +325,14 @@ void FrameEditor::finishSelectBand()
 void FrameEditor::finishGroupDrag()
 {
     m_tracker.endTrack();
-    const QRect moved = toQRect(m_tracker.rect());
+    const QRect moved = shell::toQRect(m_tracker.rect());
     if (moved == m_dragStartRect) {
         m_view.UpdateSelectionStatus();
         return;
     }
     m_doc.SaveUndo();
     m_doc.setFramesUnsaved(true);
-    mapSelectedGroup(fromQRect(m_dragStartRect), fromQRect(moved));
+    mapSelectedGroup(shell::fromQRect<Rect>(m_dragStartRect), shell::fromQRect<Rect>(moved));
     redrawGroupChange(m_dragStartRect);
     m_view.UpdateSelectionStatus();
 }
@@ -401,10 +401,10 @@ void FrameEditor::rightPress(QMouseEvent* event)
     if (m_view.mouseMode() == kMouseSelect) {
         const QPoint content = toContent(at);
         CRectTrackerEx probe;
-        probe.setRect(fromQRect(groupRect()));
-        const bool onGroup = m_doc.SelectedCount() > 0 && probe.HitTest(fromQPoint(content)) >= 0;
+        probe.setRect(shell::fromQRect<Rect>(groupRect()));
+        const bool onGroup = m_doc.SelectedCount() > 0 && probe.HitTest(shell::fromQPoint<Point>(content)) >= 0;
         if (shift || !onGroup) {
-            m_doc.SelectAt(contentToPicture(fromQPoint(content)), shift ? kSelectToggle : kSelectReplace);
+            m_doc.SelectAt(contentToPicture(shell::fromQPoint<Point>(content)), shift ? kSelectToggle : kSelectReplace);
             redrawAll();
         }
     }
@@ -418,8 +418,8 @@ void FrameEditor::paintOverlay(QPainter& painter)
 {
     if (m_gesture == Gesture::None)
         return;
-    const QRect shown = m_gesture == Gesture::GroupDrag ? toQRect(normalizedRect(m_tracker.rect()))
-                                                        : toQRect(bandRect());
+    const QRect shown = m_gesture == Gesture::GroupDrag ? shell::toQRect(normalizedRect(m_tracker.rect()))
+                                                        : shell::toQRect(bandRect());
     if (shown.isEmpty())
         return;
     // A focus rectangle: dotted and inverted, so that it shows on any picture.

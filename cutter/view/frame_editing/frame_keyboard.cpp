@@ -2,7 +2,8 @@
 // of the view while a drag nears the window's edge.
 #include "cutter/view/frame_editing/frame_editor.h"
 
-#include "cutter/view/qt_geometry.h"
+#include "shell_common/qt_geometry.h"
+
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -66,7 +67,7 @@ bool FrameEditor::arrowKey(QKeyEvent* event)
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const int step = arrowStep(shift);
     const QRect oldGroup = groupRect();
-    Rect r = fromQRect(oldGroup);
+    Rect r = shell::fromQRect<Rect>(oldGroup);
     const Rect from = r;
     int dx = 0;
     int dy = 0;
