@@ -147,8 +147,12 @@ public:
     // Packs `count` bytes into the file at path; the name is stored in the gzip header
     // when not empty. 0 or negative.
     int GzSave(const char* name, size_t count, const uint8_t* bytes, const char* path);
-    // The unpacked length of the file, or negative.
-    int64_t GzInfo(const char* path);
+    // A packed block that unpacks to more than this is taken as damaged or hostile.
+    static constexpr int64_t kMaxUnpacked = int64_t(1) << 31;
+
+    // The unpacked length of the file, or negative (also when it would exceed limit:
+    // unpacking stops there, so a small hostile file cannot keep it busy for long).
+    int64_t GzInfo(const char* path, int64_t limit = kMaxUnpacked);
     // Unpacks the file into a buffer of at least GzInfo bytes. 0 or negative.
     int GzLoad(const char* path, std::span<uint8_t> buffer);
 };

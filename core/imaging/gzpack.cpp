@@ -15,8 +15,6 @@ namespace {
 
 // windowBits 15 + 16: the gzip wrapper (header, CRC-32 and length trailer), nothing else.
 constexpr int kGzipWindowBits = 15 + 16;
-// A packed block larger than this is taken as damaged or hostile rather than unpacked.
-constexpr int64_t kMaxUnpacked = int64_t(1) << 31;
 constexpr size_t kChunk = 64 * 1024;
 
 struct FileCloser {
@@ -30,7 +28,7 @@ enum : int64_t { kUnreadable = -1, kDamaged = -2, kTooLarge = -3 };
 // go to `target` while it has room and are never written past it; without a target they
 // are only counted. Returns the unpacked length, or negative when the file is unreadable,
 // damaged, truncated or followed by other bytes, or does not fit the target.
-int64_t inflateFile(const char* path, std::span<uint8_t>* target)
+int64_t inflateFile(const char* path, std::span<uint8_t>* target, int64_t limit)
 {
     const bool counting = target == nullptr;
     const size_t targetSize = counting ? 0 : target->size();
@@ -73,7 +71,7 @@ int64_t inflateFile(const char* path, std::span<uint8_t>* target)
             break;
         }
         total += int64_t(room - z.avail_out);
-        if (total > kMaxUnpacked)
+        if (total > limit)
             damaged = true;
         if (!counting && uint64_t(total) > targetSize) {
             inflateEnd(&z);
@@ -146,14 +144,14 @@ int CGzpack::GzSave(const char* name, size_t count, const uint8_t* bytes, const 
     return 0;
 }
 
-int64_t CGzpack::GzInfo(const char* path)
+int64_t CGzpack::GzInfo(const char* path, int64_t limit)
 {
-    return inflateFile(path, nullptr);
+    return inflateFile(path, nullptr, limit);
 }
 
 int CGzpack::GzLoad(const char* path, std::span<uint8_t> buffer)
 {
-    const int64_t length = inflateFile(path, &buffer);
+    const int64_t length = inflateFile(path, &buffer, kMaxUnpacked);
     return length < 0 ? int(length) : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "core/listing/picture_file_list.h"
 
+#include "core/listing/folder_stream.h"
 #include "core/listing/picture_extension.h"
 
 #include <dirent.h>
@@ -13,28 +14,6 @@
 #include <new>
 
 namespace core {
-
-namespace {
-
-constexpr std::string_view kOutOfMemory = "メモリーが足りません。";
-
-void tell(const std::function<void(std::string_view)>& report, std::string_view text)
-{
-    if (report)
-        report(text);
-}
-
-// Closes the folder stream (and with it its descriptor) when the listing ends.
-struct FolderStream {
-    DIR* dir = nullptr;
-    ~FolderStream()
-    {
-        if (dir)
-            closedir(dir);
-    }
-};
-
-} // namespace
 
 bool listOrderLess(uint32_t flagsA, std::string_view nameA, uint32_t flagsB, std::string_view nameB)
 {
@@ -58,7 +37,7 @@ std::unique_ptr<PictureFileList> ListPictureFiles(const std::string& folder,
     // Entering the folder: what fails here is told with the system's own text.
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        tell(report, std::strerror(errno));
+        tellListingMessage(report, std::strerror(errno));
         return nullptr;
     }
     FolderStream stream{fdopendir(fd)};
@@ -66,7 +45,7 @@ std::unique_ptr<PictureFileList> ListPictureFiles(const std::string& folder,
     if (!stream.dir || !list) {
         if (!stream.dir)
             close(fd);
-        tell(report, kOutOfMemory);
+        tellListingMessage(report, kListingOutOfMemory);
         return nullptr;
     }
 
@@ -92,7 +71,7 @@ std::unique_ptr<PictureFileList> ListPictureFiles(const std::string& folder,
         std::sort(list->entries.begin(), list->entries.end(),
                   [](const PictureFileEntry& a, const PictureFileEntry& b) { return listOrderLess(a, b); });
     } catch (const std::bad_alloc&) {
-        tell(report, kOutOfMemory);
+        tellListingMessage(report, kListingOutOfMemory);
         return nullptr;
     }
     return list;

@@ -1,0 +1,36 @@
+#pragma once
+// What building a catalog shows the user: the wait cursor, messages, and the progress
+// dialog with its bar, the current name, the last cell made and a cancel button. The
+// windowed program shows the real thing; tests record every call.
+
+#include "core/picture.h"
+
+#include <string>
+#include <string_view>
+
+namespace browser {
+
+class BuildFeedback {
+public:
+    virtual ~BuildFeedback() = default;
+
+    // A message box with the program's caption.
+    virtual void tell(std::string_view text) = 0;
+    virtual void beginWait() {}
+    virtual void endWait() {}
+
+    // The progress dialog, shown with a bar of 0 to range.
+    virtual void openProgress(int range) = 0;
+    // True once the user pressed the dialog's cancel button.
+    virtual bool progressCancelled() = 0;
+    // After each entry: the entry's name, and the bar one step on.
+    virtual void stepProgress(std::string_view name) = 0;
+    // The small cell just made (a thumbnail or an icon).
+    virtual void showCell(const core::Picture& smallCell) = 0;
+    virtual void closeProgress() = 0;
+
+    // The folder was listed: the windowed program adds it to its recent-file list.
+    virtual void folderListed(const std::string& /*folder*/) {}
+};
+
+} // namespace browser
