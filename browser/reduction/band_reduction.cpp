@@ -43,7 +43,8 @@ core::Picture reduceBands(const BandSource& source, const ReductionSize& size)
     if (size.width <= 0 || size.height <= 0 || size.ratio <= 0 || size.ratio > 1 || !source.readRow)
         return {};
     const double step = 1 / size.ratio;
-    const size_t slots = size_t(step) + 1;
+    // One band holds (int)(1 / ratio) + 1 rows, and never more than the picture has.
+    const size_t slots = std::min(size_t(step) + 1, size_t(std::max(source.height, 1)));
     const size_t slotBytes = std::max(source.slotBytes, source.rowBytes);
     std::unique_ptr<uint8_t[]> band(new (std::nothrow) uint8_t[slots * slotBytes + kBandSlack]());
     if (!band)

@@ -242,6 +242,25 @@ TEST_F(Building, SavingOffOrAnEmptyFolderDeletesTheCatalog)
     EXPECT_FALSE(std::filesystem::exists(empty.file(".FolderInf")));
 }
 
+TEST_F(Building, SortedCopyIsSavedAfterARenameAndTheListStaysAsItIs)
+{
+    fillFolder();
+    auto doc = makeDoc();
+    doc->setSaveCatalog(true);
+    ASSERT_EQ(doc->BuildCatalog(folder()), 1);
+    // The view renamed "a.jpg" in place: the list is out of order now.
+    ASSERT_EQ(doc->entries()->entries[1].name, "a.jpg");
+    doc->entries()->entries[1].name = "z.jpg";
+    doc->SaveSortedCatalog();
+    EXPECT_EQ(doc->entries()->entries[1].name, "z.jpg");
+    orvik::CGzpack packer;
+    const auto read = ReadCatalogFile(packer, dir.file(".FolderInf"));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->entries.count(), 6);
+    EXPECT_EQ(read->entries.entries[5].name, "z.jpg");
+    EXPECT_EQ(read->entries.entries[5].imageIndex(), 2);
+}
+
 TEST_F(Building, ForeignOrDamagedCatalogIsRebuiltAndReplaced)
 {
     fillFolder();

@@ -145,12 +145,25 @@ void asUser(const Body& body)
 
 TEST(CatalogStore, AFolderTheUserCannotWriteKeepsItsCatalogInTheCache)
 {
-    testpic::TempDir dir;
-    const std::filesystem::path shared = dir.path() / "card";
-    const std::filesystem::path cache = dir.path() / "cache";
+    // Under /tmp itself: the ordinary user must reach it, and the suite's private temporary
+    // folder is closed to other users.
+    std::string pattern = "/tmp/mirune-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path top = pattern;
+    struct Remove {
+        std::filesystem::path path;
+        ~Remove()
+        {
+            std::error_code ignored;
+            std::filesystem::permissions(path / "card", std::filesystem::perms::owner_all, ignored);
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removeAtEnd{top};
+    const std::filesystem::path shared = top / "card";
+    const std::filesystem::path cache = top / "cache";
     std::filesystem::create_directory(shared);
     std::filesystem::create_directory(cache);
-    chmod(dir.path().c_str(), 0755);
+    chmod(top.c_str(), 0755);
     chmod(shared.c_str(), 0555);
     chmod(cache.c_str(), 0777);
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
@@ -158,7 +171,7 @@ TEST(CatalogStore, AFolderTheUserCannotWriteKeepsItsCatalogInTheCache)
         const std::string path = CatalogPathFor(shared.string());
         EXPECT_EQ(path.rfind((cache / "mirune").string() + "/", 0), 0u) << path;
         EXPECT_EQ(path, CatalogPathFor(shared.string() + "/"));
-        EXPECT_NE(path, CatalogPathFor((dir.path() / "other").string()));
+        EXPECT_NE(path, CatalogPathFor((top / "other").string()));
         orvik::CGzpack packer;
         EXPECT_TRUE(WriteCatalogFile(packer, path, sampleStream(2)));
         EXPECT_TRUE(ReadCatalogFile(packer, path));
