@@ -1,7 +1,7 @@
 #!/bin/sh
 # Times the browser's engine on the shared thumbnail workloads beside Pillow, libvips,
 # ImageMagick and GraphicsMagick making the same 96 and 48 cells, in one table.
-# Usage: bench/browser/run.sh BUILD CORPUS [RESULTS.tsv]
+# Usage: [PEERS=.../peers.sh] bench/browser/run.sh BUILD CORPUS [RESULTS.tsv]
 #   BUILD: a Release build with TRIMORA_BENCH=ON; CORPUS: made by ../shared/bench/make-corpus.py
 # Each of our rows is one process over one folder: a first visit (catalog built and
 # written, "first") or a second one (catalog read, nothing changed, "second"), with one
@@ -11,7 +11,8 @@ build=${1:?usage: run.sh BUILD CORPUS [RESULTS.tsv]}
 corpus=${2:?usage: run.sh BUILD CORPUS [RESULTS.tsv]}
 results=${3:-browser-thumbs.tsv}
 here=$(cd "$(dirname "$0")" && pwd)
-peers="$here/../../../shared/bench/peers.sh"
+# The shared workloads live beside the checkout; PEERS names the runner elsewhere.
+peers=${PEERS:-"$here/../../../shared/bench/peers.sh"}
 prog="$build/bench/browser/mirune_thumbs"
 extra=$(mktemp -d)
 trap 'rm -rf "$extra"' EXIT

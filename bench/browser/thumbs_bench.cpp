@@ -6,6 +6,7 @@
 
 #include "browser/catalog/build_feedback.h"
 #include "browser/catalog/catalog_store.h"
+#include "browser/catalog/cell_workers.h"
 #include "browser/catalog/icon_source.h"
 #include "browser/catalog/mirune_doc.h"
 #include "core/dib.h"
