@@ -1,8 +1,7 @@
 #include "psd/psd_image_resources.h"
 
-#include "psd/psd_status.h"
-
 #include "psd/psd_resource_readers.h"
+#include "psd/psd_status.h"
 
 #include <cstring>
 

@@ -88,6 +88,15 @@ void PsdInput::seekTo(uint64_t position)
     m_consumed = position;
 }
 
+void PsdInput::moveTo(uint64_t position)
+{
+    position = std::min(position, m_size);
+    if (position >= m_consumed)
+        skip(int64_t(position - m_consumed));
+    else
+        seekTo(position);
+}
+
 size_t PsdInput::read(void* destination, size_t n)
 {
     auto* out = static_cast<uint8_t*>(destination);

@@ -40,6 +40,11 @@ public:
     size_t read(void* destination, size_t n);
     // -3 for a negative count (nothing moves); 0 otherwise, also when the end is reached.
     int skip(int64_t n);
+    // Goes to a position, back or forth (the file's end at most): where a section that
+    // its parse ran past declares its end.
+    void moveTo(uint64_t position);
+    // Passes over a Unicode string (32-bit count, then the UTF-16 units).
+    void skipUnicode() { skip(int64_t(u32()) * 2); }
     // Moves on to start + length, the end of a block; nothing when the parse is already past it.
     void skipToBlockEnd(uint64_t start, uint64_t length);
 

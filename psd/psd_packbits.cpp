@@ -28,4 +28,23 @@ size_t unpackBitsRow(const uint8_t* source, size_t sourceSize, size_t count, uin
     return used;
 }
 
+size_t measurePackBitsRow(const uint8_t* source, size_t sourceSize, size_t count, uint64_t& produced)
+{
+    size_t used = 0;
+    while (used < count && used < sourceSize) {
+        const uint8_t n = source[used++];
+        if (n < 128) {
+            const size_t literal = std::min<size_t>(n + 1u, sourceSize - used);
+            produced += literal;
+            used += literal;
+        } else if (n > 128) {
+            if (used == sourceSize)
+                break;
+            ++used;
+            produced += 257u - n;
+        }
+    }
+    return used;
+}
+
 } // namespace psd

@@ -13,4 +13,8 @@ namespace psd {
 // runs over it).
 size_t unpackBitsRow(const uint8_t* source, size_t sourceSize, size_t count, uint8_t* row, size_t rowSize);
 
+// Decodes like unpackBitsRow without writing: adds the bytes the row's packets produce
+// to produced and returns the bytes consumed.
+size_t measurePackBitsRow(const uint8_t* source, size_t sourceSize, size_t count, uint64_t& produced);
+
 } // namespace psd

@@ -41,7 +41,7 @@ int readSections(PsdContext& context)
         return status;
     context.hres = s.resources.hres;
     context.vres = s.resources.vres;
-    if (guarded(PSD_ERR_MEMORY, [&] { return psd::readLayerAndMaskInfo(in); }) != PSD_OK)
+    if (guarded(PSD_ERR_MEMORY, [&] { return psd::readLayerAndMaskInfo(in, s.header, s.layers); }) != PSD_OK)
         return PSD_ERR_LAYERS;
     int32_t layout = 0;
     if (guarded(PSD_ERR_MEMORY, [&] { return psd::readImageData(in, s.header, s.resources, s.image, layout); }) != PSD_OK)
@@ -102,6 +102,7 @@ extern "C" int psd_close(PsdContext* context)
     if (PsdReaderState* s = context->m_state) {
         s->palette = {};
         s->resources = {};
+        s->layers = {};
         s->image = {};
         s->input.releaseBuffer();
         s->input.close();

@@ -4,6 +4,7 @@
 #include "psd/psd_header.h"
 #include "psd/psd_image_data.h"
 #include "psd/psd_input.h"
+#include "psd/psd_layers.h"
 #include "psd/psd_resources.h"
 
 #include <cstdint>
@@ -14,5 +15,6 @@ struct PsdReaderState {
     psd::PsdHeader header;
     std::vector<uint32_t> palette;   // 0xFFRRGGBB
     psd::PsdResources resources;
+    psd::PsdLayers layers;
     psd::PsdImageData image;
 };

@@ -128,12 +128,6 @@ int readUnicode(PsdInput& in, Utf16& out)
     return 0;
 }
 
-void skipUnicode(PsdInput& in)
-{
-    const uint32_t length = in.u32();
-    in.skip(int64_t(2 * uint64_t(length)));
-}
-
 int readListResource(PsdInput& in, const ResourceBlock& block, PsdResources& out)
 {
     switch (block.id) {

@@ -37,7 +37,5 @@ int readPath(PsdInput& in, const ResourceBlock& block, PsdResources& out);
 
 // A Unicode string (32-bit count, UTF-16BE units), kept; -4 when the file cannot back it.
 int readUnicode(PsdInput& in, Utf16& out);
-// Skips a Unicode string.
-void skipUnicode(PsdInput& in);
 
 } // namespace psd

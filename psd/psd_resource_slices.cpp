@@ -19,16 +19,16 @@ void readSlice(PsdInput& in, Slice& slice)
     slice.origin = in.s32();
     if (slice.origin == 1)
         slice.layerId = in.s32();
-    skipUnicode(in); // name
+    in.skipUnicode(); // name
     slice.type = in.s32();
     slice.left = in.s32();
     slice.top = in.s32();
     slice.right = in.s32();
     slice.bottom = in.s32();
     for (int i = 0; i < 4; ++i)
-        skipUnicode(in); // URL, target, message, alt tag
+        in.skipUnicode(); // URL, target, message, alt tag
     slice.cellTextIsHtml = in.u8() != 0;
-    skipUnicode(in); // cell text
+    in.skipUnicode(); // cell text
     slice.horizontalAlignment = in.s32();
     slice.verticalAlignment = in.s32();
     slice.alpha = in.u8();
@@ -47,7 +47,7 @@ int readSlices(PsdInput& in, PsdResources& out)
         return kBadValue;
     for (int32_t& edge : out.sliceBounds)
         edge = in.s32();
-    skipUnicode(in); // group name
+    in.skipUnicode(); // group name
     const uint32_t count = in.u32();
     if (!in.backs(count, kSmallestSlice))
         return kNoMemory;

@@ -19,6 +19,31 @@ enum Status : int {
     kUnknownVersion = -201,           // header version not 1
     kNoResourceSignature = PSD_ERR_RESOURCE_SIGNATURE,
     kNoRowLayout = -532,              // the image data's channel structure has no row layout
+
+    // The layer and mask information (all reported as PSD_ERR_LAYERS).
+    kNoBlendingRanges = -56,          // blending ranges without a channel entry
+    kNoBlendSignature = -500,         // layer record blend mode signature not "8BIM"
+    kLevelsVersion = -503,
+    kLevelsNoSignature = -505,        // levels second section without "Lvls"
+    kLevelsLength = -506,             // levels data not ending at its block's end
+    kLevelsSecondVersion = -507,
+    kCurvesVersion = -508,
+    kCurvesNoSignature = -509,        // curves second section without "Crv "
+    kCurvesSecondVersion = -510,
+    kHueSaturationVersion = -511,
+    kSelectiveColourVersion = -512,
+    kChannelMixerVersion = -513,
+    kPhotoFilterVersion = -514,
+    kGradientMapVersion = -515,
+    kEffectsVersion = -516,           // "lrFX" or "lfx2" version
+    kEffectNoSignature = -517,        // legacy effect without "8BIM"
+    kCommonStateVersion = -519,       // legacy effects "cmnS" version
+    kSolidFillVersion = -525,
+    kGradientFillVersion = -526,
+    kNoBlockSignature = -528,         // additional layer information without "8BIM"
+    kSectionDividerSignature = -529,
+    kPatternFillVersion = -530,
+    kPatternVersion = -531,
 };
 
 } // namespace psd

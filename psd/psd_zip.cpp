@@ -39,6 +39,38 @@ int inflateBlock(const uint8_t* source, size_t sourceSize, uint8_t* block, size_
     return (result == Z_OK || result == Z_STREAM_END) ? kOk : kZipFailure;
 }
 
+int checkInflate(const uint8_t* source, size_t sourceSize, uint64_t blockSize)
+{
+    if (blockSize == 0)
+        return kOk; // a full block: nothing is inflated
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return kZipFailure;
+    constexpr size_t kWindow = 64 * 1024;
+    uint8_t window[kWindow];
+    constexpr size_t kSlice = UINT_MAX;
+    size_t fed = 0;
+    uint64_t filled = 0;
+    int result = Z_OK;
+    while (filled < blockSize) {
+        if (stream.avail_in == 0 && fed < sourceSize) {
+            const size_t take = std::min(kSlice, sourceSize - fed);
+            stream.next_in = const_cast<Bytef*>(source + fed);
+            stream.avail_in = uInt(take);
+            fed += take;
+        }
+        const size_t room = size_t(std::min<uint64_t>(kWindow, blockSize - filled));
+        stream.next_out = window;
+        stream.avail_out = uInt(room);
+        result = inflate(&stream, Z_NO_FLUSH);
+        filled += room - stream.avail_out;
+        if (result != Z_OK)
+            break;
+    }
+    inflateEnd(&stream);
+    return (result == Z_OK || result == Z_STREAM_END) ? kOk : kZipFailure;
+}
+
 void undoPrediction(uint8_t* block, size_t blockSize, int32_t width, int depth)
 {
     if (width < 1)

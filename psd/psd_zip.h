@@ -16,4 +16,8 @@ int inflateBlock(const uint8_t* source, size_t sourceSize, uint8_t* block, size_
 // the second on stored as its difference to the one before.
 void undoPrediction(uint8_t* block, size_t blockSize, int32_t width, int depth);
 
+// Inflates the stream as inflateBlock would into a block of blockSize bytes, keeping
+// none of it: the check of a channel whose pixels are not kept. 0 or -101.
+int checkInflate(const uint8_t* source, size_t sourceSize, uint64_t blockSize);
+
 } // namespace psd
