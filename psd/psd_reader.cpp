@@ -3,6 +3,7 @@
 #include "psd/psd_reader.h"
 
 #include "psd/psd_colour_mode_data.h"
+#include "psd/psd_composite.h"
 #include "psd/psd_image_resources.h"
 #include "psd/psd_layer_section.h"
 #include "psd/psd_reader_state.h"
@@ -52,9 +53,10 @@ int readSections(PsdContext& context)
     return PSD_OK;
 }
 
-} // namespace
-
-extern "C" int psd_open(PsdContext** context, const char* fileName)
+// Creates a context, opens the file and runs read over it; the file is closed again
+// whatever happens, and a failed read leaves nothing behind.
+template <typename Read>
+int openWith(PsdContext** context, const char* fileName, Read read)
 {
     if (!context)
         return PSD_ERR_ARGUMENT;
@@ -72,7 +74,7 @@ extern "C" int psd_open(PsdContext** context, const char* fileName)
         psd_close(created);
         return status;
     }
-    const int status = readSections(*created);
+    const int status = read(*created);
     created->m_state->input.releaseBuffer();
     created->m_state->input.close();
     if (status != PSD_OK) {
@@ -82,6 +84,50 @@ extern "C" int psd_open(PsdContext** context, const char* fileName)
     }
     *context = created;
     return PSD_OK;
+}
+
+int readCompositeOnly(PsdContext& context)
+{
+    PsdReaderState& s = *context.m_state;
+    int32_t layout = 0;
+    const int status = guarded(PSD_ERR_MEMORY, [&] { return psd::readComposite(s, context.hres, context.vres, layout); });
+    if (status != PSD_OK)
+        return status;
+    context.width = s.header.width;
+    context.height = s.header.height;
+    context.layout = layout;
+    return PSD_OK;
+}
+
+} // namespace
+
+extern "C" int psd_open(PsdContext** context, const char* fileName)
+{
+    return openWith(context, fileName, readSections);
+}
+
+extern "C" int psd_open_composite(PsdContext** context, const char* fileName)
+{
+    return openWith(context, fileName, readCompositeOnly);
+}
+
+extern "C" int psd_colour_mode(const PsdContext* context)
+{
+    return context ? int(context->m_state->header.mode) : -1;
+}
+
+extern "C" int psd_depth(const PsdContext* context)
+{
+    return context ? int(context->m_state->header.depth) : -1;
+}
+
+extern "C" int psd_palette(const PsdContext* context, const uint32_t** entries)
+{
+    if (!context || !entries)
+        return 0;
+    const std::vector<uint32_t>& palette = context->m_state->palette;
+    *entries = palette.data();
+    return int(palette.size());
 }
 
 extern "C" int psd_read_row(PsdContext* context, uint8_t* row, int32_t rowIndex)

@@ -47,8 +47,8 @@ enum PsdResult {
 struct PsdReaderState;
 
 typedef struct PsdContext {
-    int32_t width;   /* pixels per row, 1 to 30000 */
-    int32_t height;  /* rows, 1 to 30000 */
+    int32_t width;   /* pixels per row, 1 to 30000 (300000 for psd_open_composite) */
+    int32_t height;  /* rows, 1 to 30000 (300000 for psd_open_composite) */
     int32_t layout;  /* PsdRowLayout */
     float hres;      /* pixels per inch, 0.0 when the file names none */
     float vres;
@@ -69,6 +69,39 @@ int psd_open(PsdContext** context, const char* fileName);
  * the count of rows already delivered and below height, else PSD_ERR_ROW and nothing is
  * written. */
 int psd_read_row(PsdContext* context, uint8_t* row, int32_t rowIndex);
+
+/* The colour modes of the file header. */
+enum PsdColourMode {
+    PSD_MODE_BITMAP = 0,
+    PSD_MODE_GREY = 1,
+    PSD_MODE_INDEXED = 2,
+    PSD_MODE_RGB = 3,
+    PSD_MODE_CMYK = 4,
+    PSD_MODE_MULTICHANNEL = 7,
+    PSD_MODE_DUOTONE = 8,
+    PSD_MODE_LAB = 9
+};
+
+/* Opens only what the stored composite needs, for documents psd_open refuses: the image
+ * resources (but the resolution) and the layers are passed over by their declared
+ * lengths, large documents (version 2) and depths 16 and 32 are read, and the context
+ * delivers the colour channels of the document's colour mode, 8 bits each: 1 bit for
+ * bitmaps (PSD_ROWS_1BIT), one channel for grey, duotone and indexed documents
+ * (PSD_ROWS_1CH), three for RGB and Lab and multichannel documents (PSD_ROWS_3CH, or
+ * PSD_ROWS_1CH when a multichannel document has fewer), four for CMYK (PSD_ROWS_4CH).
+ * 16-bit samples are rounded to 8 bits; 32-bit ones (floats) are clamped to 0 to 1.
+ * Results and rows as for psd_open. */
+int psd_open_composite(PsdContext** context, const char* fileName);
+
+/* The document's colour mode (PsdColourMode), or -1 for a null context. */
+int psd_colour_mode(const PsdContext* context);
+
+/* The document's bits per channel (1, 8, 16 or 32), or -1 for a null context. */
+int psd_depth(const PsdContext* context);
+
+/* The colour mode data's palette (indexed documents): sets *entries to count values
+ * 0xFFRRGGBB and returns count (0 when there is none). */
+int psd_palette(const PsdContext* context, const uint32_t** entries);
 
 /* Frees the context and everything it holds; a null context is allowed. Returns PSD_OK. */
 int psd_close(PsdContext* context);

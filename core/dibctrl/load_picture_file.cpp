@@ -91,7 +91,7 @@ Picture CDibCtrl::LoadPictureFile(const char* path, int rotation)
         height = m_pngLoad.GetRecord()->height();
     } else { // psd
         if (m_psdLoad.PsdOpen(path, &bufferSize) != 0) {
-            ReportError("PsdOpen: ファイルアクセスエラー");
+            ReportError(m_psdLoad.openFailureText());
             return {};
         }
         width = m_psdLoad.width();

@@ -1,6 +1,7 @@
 #include "core/loading/psd_load.h"
 
 #include "core/dib.h"
+#include "core/loading/lab_colour.h"
 #include "psd/psd_reader.h"
 
 #include <algorithm>
@@ -11,9 +12,21 @@ namespace core {
 namespace {
 
 constexpr size_t kPaletteRoom = 1024; // always counted, also for 24-bit records
+constexpr const char* kCannotRead = "PsdOpen: ファイルアクセスエラー";
+constexpr const char* kNoPicture = "PsdOpen: 読み取れる画像がないファイルです";
 
 // Pixels per inch to pixels per metre, truncated.
 int32_t perMetre(float perInch) { return int32_t(double(perInch) / 25.4 * 1000); }
+
+// The full reader first; a document it refuses for anything but the file itself is read
+// again for its stored composite alone.
+int openDocument(PsdContext** context, const char* path)
+{
+    const int status = psd_open(context, path);
+    if (status == PSD_OK || status == PSD_ERR_FILE || status == PSD_ERR_ARGUMENT)
+        return status;
+    return psd_open_composite(context, path);
+}
 
 } // namespace
 
@@ -25,19 +38,39 @@ int CPsdLoad::height() const { return m_context ? m_context->height : 0; }
 int CPsdLoad::PsdOpen(const char* path, size_t* size)
 {
     PsdAbort();
-    if (psd_open(&m_context, path) != PSD_OK) {
+    if (const int status = openDocument(&m_context, path); status != PSD_OK) {
         m_context = nullptr;
+        m_failureText = status == PSD_ERR_FILE ? kCannotRead : kNoPicture;
         return -1;
     }
+    const int mode = psd_colour_mode(m_context);
     const size_t w = size_t(m_context->width);
     size_t rowBytes = 0;
     switch (m_context->layout) {
-    case PSD_ROWS_1BIT: m_kind = 1; rowBytes = (w + 7) / 8; break;
-    case PSD_ROWS_1CH: case PSD_ROWS_1CH_ALPHA: m_kind = 2; rowBytes = w; break;
-    case PSD_ROWS_3CH: case PSD_ROWS_3CH_ALPHA: m_kind = 4; rowBytes = 3 * w; break;
-    case PSD_ROWS_4CH: case PSD_ROWS_4CH_ALPHA: m_kind = 6; rowBytes = 3 * w; break;
+    case PSD_ROWS_1BIT:
+        m_colours = Colours::Bilevel;
+        rowBytes = (w + 7) / 8;
+        break;
+    case PSD_ROWS_1CH:
+    case PSD_ROWS_1CH_ALPHA:
+        m_colours = mode == PSD_MODE_INDEXED ? Colours::Palette : Colours::Grey;
+        rowBytes = w;
+        break;
+    case PSD_ROWS_3CH:
+    case PSD_ROWS_3CH_ALPHA:
+    case PSD_ROWS_4CH:
+    case PSD_ROWS_4CH_ALPHA: {
+        const bool four = m_context->layout >= PSD_ROWS_4CH;
+        m_pixelBytes = four ? 4 : 3;
+        // Four channels are inks only in a CMYK document; an RGB one carries an
+        // unnamed alpha channel as its fourth.
+        m_colours = mode == PSD_MODE_LAB ? Colours::Lab : (four && mode == PSD_MODE_CMYK) ? Colours::Ink : Colours::Rgb;
+        rowBytes = 3 * w;
+        break;
+    }
     default:
         PsdAbort();
+        m_failureText = kNoPicture;
         return -1;
     }
     m_stride = (rowBytes + 3) / 4 * 4;
@@ -56,6 +89,8 @@ int CPsdLoad::PsdLoad(std::span<uint8_t> buffer)
         PsdAbort();
         return -1;
     }
+    const bool bilevel = m_colours == Colours::Bilevel;
+    const bool oneChannel = m_colours == Colours::Grey || m_colours == Colours::Palette;
     uint8_t* b = buffer.data();
     std::memset(b, 0, offBits);
     writeLe16(b + dib_field::bfType, kBitmapMark);
@@ -65,56 +100,71 @@ int CPsdLoad::PsdLoad(std::span<uint8_t> buffer)
     writeLe32(b + dib_field::biWidth, uint32_t(w));
     writeLe32(b + dib_field::biHeight, uint32_t(h));
     writeLe16(b + dib_field::biPlanes, 1);
-    writeLe16(b + dib_field::biBitCount, uint16_t(m_kind == 1 ? 1 : m_kind == 2 ? 8 : 24));
+    writeLe16(b + dib_field::biBitCount, uint16_t(bilevel ? 1 : oneChannel ? 8 : 24));
     writeLe32(b + dib_field::biSizeImage, uint32_t(total - offBits));
     writeLe32(b + dib_field::biXPelsPerMeter, uint32_t(perMetre(m_context->hres)));
     writeLe32(b + dib_field::biYPelsPerMeter, uint32_t(perMetre(m_context->vres)));
 
     uint8_t* palette = b + kPaletteOffset;
-    if (m_kind == 1) {
+    if (bilevel) {
         palette[4] = palette[5] = palette[6] = 255; // entry 0 black, entry 1 white
         writeLe32(b + dib_field::biClrUsed, 2);
         writeLe32(b + dib_field::biClrImportant, 2);
     } else {
-        for (int i = 0; i < 256; ++i)
-            palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = uint8_t(i);
+        const uint32_t* entries = nullptr;
+        const int count = m_colours == Colours::Palette ? psd_palette(m_context, &entries) : 0;
+        for (int i = 0; i < 256; ++i) {
+            // indexes beyond a short palette show black, as the document's own program does
+            const uint32_t rgb = entries ? (i < count ? entries[i] : 0u) : uint32_t(i) * 0x010101u;
+            palette[4 * i] = uint8_t(rgb);
+            palette[4 * i + 1] = uint8_t(rgb >> 8);
+            palette[4 * i + 2] = uint8_t(rgb >> 16);
+        }
         writeLe32(b + dib_field::biClrUsed, 256);
         writeLe32(b + dib_field::biClrImportant, 256);
     }
 
-    // The reader writes up to four bytes a pixel for the CMYK kind, a stride otherwise.
-    std::vector<uint8_t> row(m_kind == 6 ? size_t(w) * 4 : m_stride, 0);
+    const double labMiddle = psd_depth(m_context) == 16 ? kLabMiddle16 : kLabMiddle8;
+    // The reader writes up to four bytes a pixel for the four-channel layouts.
+    std::vector<uint8_t> row(std::max(size_t(w) * 4, m_stride), 0);
     for (int i = 0; i < h; ++i) {
         if (psd_read_row(m_context, row.data(), i) != PSD_OK) {
             PsdAbort();
             return -1;
         }
         uint8_t* dst = b + offBits + size_t(h - 1 - i) * m_stride;
-        switch (m_kind) {
-        case 1: // the file's 1 is black; the record's 1 is white
+        const uint8_t* px = row.data();
+        const int step = m_pixelBytes;
+        switch (m_colours) {
+        case Colours::Bilevel: // the file's 1 is black; the record's 1 is white
             for (size_t k = 0; k < m_stride; ++k)
                 dst[k] = uint8_t(~row[k]);
             break;
-        case 2:
+        case Colours::Grey:
+        case Colours::Palette:
             std::memcpy(dst, row.data(), m_stride);
             break;
-        case 4:
-            for (int x = 0; x < w; ++x) {
-                dst[3 * x] = row[3 * x + 2];
-                dst[3 * x + 1] = row[3 * x + 1];
-                dst[3 * x + 2] = row[3 * x];
+        case Colours::Rgb:
+            for (int x = 0; x < w; ++x, px += step) {
+                dst[3 * x] = px[2];
+                dst[3 * x + 1] = px[1];
+                dst[3 * x + 2] = px[0];
             }
             break;
-        case 6: // inks stored inverted (255 = none): a channel keeps what its ink and black let through
-            for (int x = 0; x < w; ++x) {
-                const int c = row[4 * x], m = row[4 * x + 1], y = row[4 * x + 2], k = row[4 * x + 3];
+        case Colours::Ink: // inks stored inverted (255 = none): a channel keeps what its ink and black let through
+            for (int x = 0; x < w; ++x, px += 4) {
+                const int c = px[0], m = px[1], y = px[2], k = px[3];
                 dst[3 * x + 2] = uint8_t(std::max(0, c + k - 255));
                 dst[3 * x + 1] = uint8_t(std::max(0, m + k - 255));
                 dst[3 * x] = uint8_t(std::max(0, y + k - 255));
             }
             break;
+        case Colours::Lab:
+            for (int x = 0; x < w; ++x, px += step)
+                labToBgr(px[0], px[1], px[2], labMiddle, dst + 3 * x);
+            break;
         }
-        if (m_kind == 4 || m_kind == 6)
+        if (!bilevel && !oneChannel)
             std::fill(dst + 3 * size_t(w), dst + m_stride, uint8_t(255));
     }
     PsdAbort();

@@ -1,6 +1,9 @@
 #pragma once
 // The picture loader's adapter to the PSD reader: the document's stored composite as a
-// 1-bit, 8-bit grey or 24-bit picture record.
+// 1-bit, 8-bit (grey or palette) or 24-bit picture record. A document the full reader
+// refuses is read again for its composite alone, and the colours follow the document's
+// colour mode: RGB stays RGB whatever the channel count, indexed pictures get their
+// palette, Lab is converted to RGB, CMYK goes through the ink formula.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +22,9 @@ public:
 
     // Opens the file and stores the byte size of the record PsdLoad writes. 0 or -1.
     int PsdOpen(const char* path, size_t* size);
+    // The message for the last failed PsdOpen: the file could not be read, or it holds no
+    // picture that can be read.
+    const char* openFailureText() const { return m_failureText; }
     // Writes the record into a buffer of at least that size and closes the reader. 0 or -1.
     int PsdLoad(std::span<uint8_t> buffer);
     // Closes the reader.
@@ -28,9 +34,14 @@ public:
     int height() const;
 
 private:
+    // How delivered rows become the record's pixels.
+    enum class Colours { Bilevel, Grey, Palette, Rgb, Ink, Lab };
+
     PsdContext* m_context = nullptr;
-    int m_kind = 0;       // 1 bilevel, 2 one channel, 4 three channels, 6 four channels (CMYK)
-    size_t m_stride = 0;  // bytes of one stored row of the record
+    Colours m_colours = Colours::Grey;
+    int m_pixelBytes = 0;  // bytes per pixel in a delivered row (3 or 4 for the colour kinds)
+    size_t m_stride = 0;   // bytes of one stored row of the record
+    const char* m_failureText = "";
 };
 
 } // namespace core

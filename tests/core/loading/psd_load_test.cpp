@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -88,37 +91,219 @@ TEST(PsdLoad, RowKindsKeepTheirPixelsAndResolution)
     }
 }
 
-TEST(PsdLoad, RefusedDocumentGivesTheOpenMessage)
+// Real documents as a user meets them: the whole picture loaded and compared with another
+// program's reading of the stored composite (flattened over white), within 3 % per channel
+// on 99.5 % of the pixels.
+struct RealDocument {
+    std::string file;
+    bool loaded = false;
+    bool agrees = false;
+    std::string detail;
+};
+
+RealDocument compareWithReference(const std::filesystem::path& psd, const std::filesystem::path& png)
 {
-    psdtest::Document doc = psdtest::documentWithPlanes(3, 4, 4, 16, 3, psdtest::Compression::Raw);
+    RealDocument result;
+    result.file = psd.filename().string();
     Loader loader;
-    EXPECT_FALSE(loadDocument(doc, loader));
-    EXPECT_EQ(loader.messages, Messages{"PsdOpen: ファイルアクセスエラー"});
+    Picture pic = loader.ctrl.LoadPictureFile(psd.c_str(), 0);
+    if (!pic) {
+        result.detail = loader.messages.empty() ? "refused" : loader.messages[0];
+        return result;
+    }
+    result.loaded = true;
+    psdtest::RgbaImage ref;
+    if (!psdtest::readPngAsRgba(png.string(), ref)) {
+        result.detail = "reference unreadable";
+        return result;
+    }
+    const auto l = core::inspectDib(pic);
+    if (l->width != ref.width || l->height != ref.height) {
+        result.detail = "size differs";
+        return result;
+    }
+    constexpr int kTolerance = 7; // 3 % of 255
+    size_t close = 0;
+    for (int y = 0; y < ref.height; ++y)
+        for (int x = 0; x < ref.width; ++x) {
+            const uint8_t* e = ref.at(x, y);
+            const uint32_t got = testpic::colourAt(pic, x, y);
+            bool near = true;
+            for (int k = 0; k < 3; ++k) {
+                // Partly transparent pixels: the reference either keeps the stored colour or
+                // takes the white matte out of it; flattened over white again, both agree.
+                const int value = int(got >> (16 - 8 * k) & 0xFF);
+                const int over = (e[k] * e[3] + 255 * (255 - e[3]) + 127) / 255;
+                near = near && (e[3] == 0 || std::abs(value - over) <= kTolerance
+                                || (e[3] < 255 && std::abs(value - e[k]) <= kTolerance));
+            }
+            close += near;
+        }
+    const size_t pixels = size_t(ref.width) * size_t(ref.height);
+    result.agrees = close * 1000 >= pixels * 995;
+    result.detail = std::to_string(close) + " of " + std::to_string(pixels) + " pixels agree";
+    return result;
 }
 
-// Real documents: a few simple ones agree with another program's reading exactly.
+// Documents whose reference is not the stored composite, or whose colours are meant to differ.
+const std::map<std::string, const char*> kNotComparable = {
+    {"oov-psd_nocompat.psd", "no real composite stored; the reference is composited from the layers"},
+    {"min-smartobject-layer.psd", "stored composite is a white placeholder; the reference is from the layers"},
+    {"min-type-layer.psd", "stored composite is a white placeholder; the reference is from the layers"},
+    {"adj-levels_cmyk.psd", "CMYK goes through the loading rules' ink formula, the reference through a colour profile"},
+};
+
 TEST(PsdLoad, RealDocumentsAgreeWithTheirReferences)
 {
     const std::filesystem::path folder = std::filesystem::path(TRIMORA_FIXTURES_DIR) / "psd-real";
     if (!std::filesystem::exists(folder / "manifest.tsv"))
         GTEST_SKIP() << "no real PSD files at " << folder;
-    for (const char* name : {"4x4_8bit_rgb", "4x4_8bit_grayscale", "4x4_1bit_bitmap", "1layer"}) {
-        SCOPED_TRACE(name);
-        Loader loader;
-        Picture pic = loader.ctrl.LoadPictureFile((folder / (std::string(name) + ".psd")).c_str(), 0);
-        ASSERT_TRUE(pic);
-        psdtest::RgbaImage ref;
-        ASSERT_TRUE(psdtest::readPngAsRgba((folder / (std::string(name) + ".ref.png")).string(), ref));
-        const auto l = core::inspectDib(pic);
-        ASSERT_EQ(l->width, ref.width);
-        ASSERT_EQ(l->height, ref.height);
-        for (int y = 0; y < ref.height; ++y)
-            for (int x = 0; x < ref.width; ++x) {
-                const uint8_t* e = ref.at(x, y);
-                const uint32_t expected = (uint32_t(e[0]) << 16) | (uint32_t(e[1]) << 8) | e[2];
-                ASSERT_EQ(testpic::colourAt(pic, x, y), expected) << "at (" << x << ", " << y << ")";
-            }
+    std::ifstream manifest(folder / "manifest.tsv");
+    std::string line;
+    std::getline(manifest, line); // column names
+    int compared = 0, agreeing = 0, refused = 0;
+    while (std::getline(manifest, line)) {
+        const std::string file = line.substr(0, line.find('\t'));
+        const std::filesystem::path png = folder / (std::filesystem::path(file).stem().string() + ".ref.png");
+        if (!std::filesystem::exists(png))
+            continue;
+        SCOPED_TRACE(file);
+        const RealDocument doc = compareWithReference(folder / file, png);
+        ++compared;
+        agreeing += doc.agrees;
+        refused += !doc.loaded;
+        EXPECT_TRUE(doc.loaded) << doc.detail;
+        if (const auto reason = kNotComparable.find(file); reason != kNotComparable.end())
+            EXPECT_FALSE(doc.agrees) << reason->second; // a document that starts to agree needs a second look
+        else
+            EXPECT_TRUE(doc.agrees) << doc.detail;
     }
+    std::printf("real documents: %d compared, %d agree, %d refused\n", compared, agreeing, refused);
+}
+
+TEST(PsdLoad, UnreadableDocumentSaysSo)
+{
+    psdtest::Document doc = psdtest::documentWithPlanes(3, 4, 4, 8, 3, psdtest::Compression::Raw);
+    doc.image = {0, 9}; // an unknown compression: no composite to read
+    Loader loader;
+    EXPECT_FALSE(loadDocument(doc, loader));
+    EXPECT_EQ(loader.messages, Messages{"PsdOpen: 読み取れる画像がないファイルです"});
+}
+
+namespace {
+
+// Big-endian samples of 16 or 32 bits (floats) as planes of bytes.
+psdtest::Plane sixteenBit(std::initializer_list<uint16_t> values)
+{
+    psdtest::Plane out;
+    for (uint16_t v : values)
+        psdtest::put16(out, v);
+    return out;
+}
+
+psdtest::Plane floats(std::initializer_list<float> values)
+{
+    psdtest::Plane out;
+    for (float v : values) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        psdtest::put32(out, bits);
+    }
+    return out;
+}
+
+// A large document (version 2): 8-byte layer section length, PackBits rows counted in 4 bytes.
+psdtest::Bytes largeDocument(const std::vector<psdtest::Plane>& planes, int width, int height)
+{
+    psdtest::Document header;
+    header.version = 2;
+    header.channels = uint16_t(planes.size());
+    header.width = uint32_t(width);
+    header.height = uint32_t(height);
+    psdtest::Bytes out = header.bytes(); // header and three empty 4-byte sections
+    out.resize(26 + 4 + 4);
+    psdtest::put32(out, 0);
+    psdtest::put32(out, 6); // layer section of 6 bytes, skipped
+    out.insert(out.end(), 6, 0xEE);
+    psdtest::put16(out, 1);
+    std::vector<psdtest::Bytes> rows;
+    for (const psdtest::Plane& plane : planes)
+        for (int y = 0; y < height; ++y)
+            rows.push_back(psdtest::packBits(plane.data() + size_t(y * width), size_t(width)));
+    for (const psdtest::Bytes& row : rows)
+        psdtest::put32(out, uint32_t(row.size()));
+    for (const psdtest::Bytes& row : rows)
+        psdtest::putBytes(out, row);
+    return out;
+}
+
+} // namespace
+
+// What the full reader refuses, or delivers in the wrong form, comes out in the colours
+// the document shows.
+TEST(PsdLoad, ColoursFollowTheColourMode)
+{
+    struct Case {
+        const char* what;
+        psdtest::Bytes file;
+        std::vector<uint32_t> expected; // 0xRRGGBB, left to right
+    };
+    auto document = [](uint16_t mode, uint16_t depth, const std::vector<psdtest::Plane>& planes, int width,
+                       const psdtest::Bytes& colourModeData = {}, const psdtest::Bytes& resources = {}) {
+        psdtest::Document doc;
+        doc.mode = mode;
+        doc.depth = depth;
+        doc.channels = uint16_t(planes.size());
+        doc.width = uint32_t(width);
+        doc.height = 1;
+        doc.colourModeData = colourModeData;
+        doc.resources = resources;
+        doc.image = psdtest::imageData(psdtest::Compression::Raw, planes, width, 1, depth);
+        return doc.bytes();
+    };
+    psdtest::Bytes palette(768, 0);
+    palette[1] = 200;       // entry 1 red
+    palette[256 + 2] = 150; // entry 2 green
+    palette[512 + 3] = 100; // entry 3 blue
+    const Case cases[] = {
+        {"RGB with an unnamed fourth channel", document(3, 8, {{10, 250}, {20, 0}, {30, 0}, {0, 255}}, 2),
+         {0x0A141E, 0xFA0000}},
+        {"indexed", document(2, 8, {{1, 2, 3, 0}}, 4, palette), {0xC80000, 0x009600, 0x000064, 0x000000}},
+        {"Lab white, black and neutral grey", document(9, 8, {{255, 0, 128}, {128, 128, 128}, {128, 128, 128}}, 3),
+         {0xFFFFFE, 0x020000, 0x797777}},
+        {"duotone stays grey", document(8, 8, {{0, 77}}, 2), {0x000000, 0x4D4D4D}},
+        {"16-bit RGB rounded", document(3, 16, {sixteenBit({0x8080, 0x00FF}), sixteenBit({0xFFFF, 0x0080}),
+                                                  sixteenBit({0, 0x7F7F})}, 2),
+         {0x80FF00, 0x01007F}},
+        {"32-bit grey clamped", document(1, 32, {floats({0.5f, 2.0f, -1.0f})}, 3), {0x808080, 0xFFFFFF, 0x000000}},
+        {"RGB with two spot channels",
+         document(3, 8, {{1}, {2}, {3}, {4}, {5}}, 1, {}, psdtest::alphaNamesResource({"Spot 1", "Spot 2"})),
+         {0x010203}},
+        {"large document", largeDocument({{9, 9, 9, 1}, {8, 8, 8, 2}, {7, 7, 7, 3}}, 4, 1),
+         {0x090807, 0x090807, 0x090807, 0x010203}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testpic::TempDir dir;
+        const std::string path = dir.file("doc.psd");
+        ASSERT_TRUE(psdtest::writeFile(path, c.file));
+        Loader loader;
+        Picture pic = loader.ctrl.LoadPictureFile(path.c_str(), 0);
+        ASSERT_TRUE(pic) << (loader.messages.empty() ? "" : loader.messages[0]);
+        for (size_t x = 0; x < c.expected.size(); ++x)
+            EXPECT_EQ(testpic::colourAt(pic, int(x), 0), c.expected[x]) << "x " << x;
+    }
+}
+
+TEST(PsdLoad, LayersTheFullReaderRefusesLeaveTheCompositeReadable)
+{
+    std::vector<psdtest::Plane> planes;
+    psdtest::Document doc = psdtest::documentWithPlanes(3, 5, 2, 8, 3, psdtest::Compression::Zip, &planes);
+    doc.layerSection.assign(40, 0x01); // a layer count of 257 and records that do not parse
+    Loader loader;
+    Picture pic = loadDocument(doc, loader);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(testpic::colourAt(pic, 4, 1), uint32_t(planes[0][9]) << 16 | uint32_t(planes[1][9]) << 8 | planes[2][9]);
 }
 
 } // namespace
