@@ -1,4 +1,5 @@
-// psd_open on arbitrary bytes, then every row into a buffer of exactly the row's size.
+// psd_open and psd_open_composite on arbitrary bytes, then every row into a buffer of
+// exactly the row's size.
 #include "fuzz/scratch_file.h"
 #include "psd/psd_reader.h"
 
@@ -23,20 +24,19 @@ size_t rowSize(const PsdContext& ctx)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void readAll(int (*open)(PsdContext**, const char*), const char* path, int32_t maxSide)
 {
-    const char* path = fuzzing::writeScratch(data, size);
-    if (!path)
-        return 0;
     PsdContext* ctx = nullptr;
-    if (psd_open(&ctx, path) != PSD_OK) {
+    if (open(&ctx, path) != PSD_OK) {
         if (ctx)
             std::abort(); // a failed open stores a null context
-        return 0;
+        return;
     }
-    if (ctx->width < 1 || ctx->width > 30000 || ctx->height < 1 || ctx->height > 30000)
+    if (ctx->width < 1 || ctx->width > maxSide || ctx->height < 1 || ctx->height > maxSide)
+        std::abort();
+    const uint32_t* palette = nullptr;
+    const int entries = psd_palette(ctx, &palette);
+    if (entries < 0 || (entries > 0 && !palette) || psd_colour_mode(ctx) < 0 || psd_depth(ctx) < 1)
         std::abort();
     std::vector<uint8_t> row(rowSize(*ctx));
     for (int32_t y = 0; y < ctx->height; ++y)
@@ -45,5 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (psd_read_row(ctx, row.data(), ctx->height) != PSD_ERR_ROW)
         std::abort();
     psd_close(ctx);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const char* path = fuzzing::writeScratch(data, size);
+    if (!path)
+        return 0;
+    readAll(psd_open, path, 30000);
+    readAll(psd_open_composite, path, 300000);
     return 0;
 }

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Opens and reads every row of 6000 x 4000 RGB documents (PackBits and raw data) with our
+# Opens and reads every row of 6000 x 4000 RGB documents (PackBits and raw data, and the
+# PackBits one with 20 layers whose channels our reader decodes and checks) with our
 # reader and with ImageMagick (composite only, one thread), and prints median seconds,
 # peak memory and the ratio ImageMagick / ours. Builds nothing.
 # Usage: bench/psd/run.sh <build folder>   (configured with -DTRIMORA_BENCH=ON, Release)
@@ -25,7 +26,7 @@ median_s() { # hyperfine JSON -> median seconds
 
 export MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1
 printf '%-18s %10s %12s %10s %12s %9s %9s\n' document "ours s" "ImageMagick s" "ours MB" "IM MB" "file MB" "IM/ours"
-for name in rgb_packbits rgb_raw; do
+for name in rgb_packbits rgb_raw rgb_layered; do
   file="$work/$name.psd"
   hyperfine --warmup 1 --runs 5 --style none \
     --export-json "$work/$name.ours.json" "'$bench' read '$file'" >/dev/null
