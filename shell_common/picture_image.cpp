@@ -2,6 +2,8 @@
 
 #include "core/dib.h"
 
+#include <QPainter>
+
 #include <array>
 
 namespace shell {
@@ -71,6 +73,35 @@ QImage pictureToImage(const core::Picture& picture)
         }
     }
     return image;
+}
+
+core::Picture imageToPicture(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    core::NewDib spec;
+    spec.width = image.width();
+    spec.height = image.height();
+    core::Picture picture = core::createDib(spec);
+    std::optional<core::MutableDib> dib = core::mutableDib(picture);
+    if (!dib)
+        return {};
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    {
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, image);
+    }
+    for (int y = 0; y < spec.height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
+        uint8_t* out = dib->imageRow(y);
+        for (int x = 0; x < spec.width; ++x) {
+            out[3 * x] = uint8_t(qBlue(in[x]));
+            out[3 * x + 1] = uint8_t(qGreen(in[x]));
+            out[3 * x + 2] = uint8_t(qRed(in[x]));
+        }
+    }
+    return picture;
 }
 
 } // namespace shell
