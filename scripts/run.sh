@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds the release programs (windows included) and runs the
-# main job: the cutter's window on a picture.
+# main job: the cutter's window on a picture, or with "mirune" the browser on a folder.
 # Usage: scripts/run.sh [PICTURE]
+#        scripts/run.sh mirune [FOLDER]
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"

@@ -1,0 +1,123 @@
+// Start-up and exit of the browser.
+#include "browser/shell/mirune_app.h"
+
+#include "browser/shell/main_frame.h"
+#include "browser/view/mirune_view.h"
+#include "shell_common/qt_profile.h"
+#include "shell_common/qt_prompter.h"
+#include "shell_common/utf8_text.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace browser {
+
+CMiruneApp::CMiruneApp(std::vector<std::string> args, MiruneServices services)
+    : m_args(std::move(args)), m_services(std::move(services))
+{
+}
+
+CMiruneApp::~CMiruneApp()
+{
+    // The window goes first (its view holds the document's entries), then the document
+    // with its watcher thread, then the relay its reports went through.
+    m_frame.reset();
+    m_doc.reset();
+}
+
+bool CMiruneApp::InitInstance()
+{
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisation));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kProfileName));
+    if (m_services.profile != nullptr) {
+        m_profile = m_services.profile;
+    } else {
+        m_ownProfile = std::make_unique<shell::QtProfile>(QString::fromLatin1(kOrganisation),
+                                                          QString::fromLatin1(kProfileName));
+        m_profile = m_ownProfile.get();
+    }
+
+    // From here on the program's name is the caption of its message boxes.
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
+    if (m_services.prompter != nullptr) {
+        m_prompter = m_services.prompter;
+    } else {
+        m_ownPrompter = std::make_unique<shell::QtPrompter>(QString::fromLatin1(kApplicationName));
+        m_prompter = m_ownPrompter.get();
+    }
+
+    m_commandLine = parseMiruneCommandLine(m_args);
+    std::string folder = m_commandLine.folder;
+    if (folder.empty()) {
+        if (m_commandLine.linkMode)
+            folder = shell::toUtf8String(QDir::currentPath());
+        else
+            folder = m_prompter->chooseFolder(kStartFolderPrompt, shell::toUtf8String(QDir::currentPath()));
+        if (folder.empty())
+            return false;
+    }
+    const QFileInfo start(shell::toQString(folder));
+    if (!start.isDir())
+        return false;
+    folder = shell::toUtf8String(start.absoluteFilePath());
+
+    m_settings.read(*m_profile);
+
+    m_feedback = std::make_unique<QtBuildFeedback>(*m_prompter);
+    MiruneDocOptions options;
+    options.suppressProgress = m_commandLine.noProgress;
+    if (m_services.watchSettle)
+        options.watchSettle = *m_services.watchSettle;
+    m_doc = std::make_unique<CMiruneDoc>(
+        *m_feedback, m_icons,
+        [this] {
+            QMetaObject::invokeMethod(
+                &m_relay, [this] { if (m_frame) m_frame->folderChanged(); }, Qt::QueuedConnection);
+        },
+        options);
+    m_doc->setSaveCatalog(m_settings.getInt(kEditMode, "SAVE_MIRUNE", 0) == 1);
+
+    if (m_commandLine.makeOnly) {
+        // The catalog is made as the document is, and the document closed as at exit.
+        m_doc->OpenFolder(folder);
+        m_doc->SaveModified();
+        writeSettings();
+        return false;
+    }
+
+    m_frame = std::make_unique<CMainFrame>(*m_doc, m_settings, *m_profile, *m_prompter, *m_feedback,
+                                           m_services.view ? *m_services.view : ViewServices::desktop());
+    if (auto* qtPrompter = dynamic_cast<shell::QtPrompter*>(m_prompter))
+        qtPrompter->setParentWidget(m_frame.get());
+    m_frame->activateFrame();
+    m_doc->OpenFolder(folder);
+    m_frame->initialUpdate();
+    return true;
+}
+
+void CMiruneApp::writeSettings()
+{
+    if (m_settingsWritten)
+        return;
+    m_settingsWritten = true;
+    if (m_doc)
+        m_settings.setInt(kEditMode, "SAVE_MIRUNE", m_doc->saveCatalog() ? 1 : 0);
+    if (m_frame) {
+        m_frame->storeSettings(m_settings);
+        m_frame->writeRecentFolders();
+        m_frame->savePlacement();
+    }
+    m_settings.write(*m_profile);
+    if (auto* qtProfile = dynamic_cast<shell::QtProfile*>(m_profile))
+        qtProfile->sync();
+}
+
+void CMiruneApp::ExitInstance()
+{
+    if (m_doc)
+        m_doc->SaveModified();
+    writeSettings();
+}
+
+} // namespace browser

@@ -1,0 +1,128 @@
+// The file operations the thumbnail list starts: open, rename through label editing,
+// delete to the trash, new folder and properties.
+#include "browser/fileops/new_folder.h"
+#include "browser/fileops/rename_rule.h"
+#include "browser/view/folder_paths.h"
+#include "browser/view/mirune_view.h"
+#include "browser/view/properties_dlg.h"
+#include "shell_common/utf8_text.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace browser {
+namespace {
+
+std::string trashQuestion(const std::vector<std::string>& names)
+{
+    if (names.size() == 1)
+        return "「" + names.front() + "」をごみ箱に移動しますか？";
+    return std::to_string(names.size()) + " 個の項目をごみ箱に移動しますか？";
+}
+
+} // namespace
+
+void CMiruneView::openSelected()
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (selected.size() != 1 || entryOf(selected.front()) == nullptr)
+        return;
+    if (m_services.openWithDesktop)
+        m_services.openWithDesktop(pathOf(selected.front()));
+}
+
+void CMiruneView::beginLabelEdit(QListWidgetItem* item)
+{
+    if (item == nullptr || entryOf(item) == nullptr)
+        return;
+    m_doc.SuspendWatch();
+    m_editing = true;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    setCurrentItem(item);
+    editItem(item);
+}
+
+void CMiruneView::renameSelected()
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (selected.size() == 1)
+        beginLabelEdit(selected.front());
+}
+
+void CMiruneView::labelEdited(QListWidgetItem* item, const QString& text)
+{
+    FolderEntry* entry = const_cast<FolderEntry*>(entryOf(item));
+    if (entry == nullptr)
+        return;
+    const std::string newName = shell::toUtf8String(text);
+    const RenameResult result = renameItem(m_doc.folder(), entry->name, newName, entry->folder(), m_prompter);
+    if (result != RenameResult::Renamed) {
+        // Editing starts again on the same item once this editor has closed.
+        QTimer::singleShot(0, this, [this, item] { beginLabelEdit(item); });
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    item->setText(text);
+    entry->name = newName;
+    m_doc.SaveSortedCatalog();
+    QApplication::restoreOverrideCursor();
+}
+
+void CMiruneView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QListWidget::closeEditor(editor, hint);
+    if (QListWidgetItem* edited = currentItem())
+        edited->setFlags(edited->flags() & ~Qt::ItemIsEditable);
+    if (m_editing) {
+        m_editing = false;
+        m_doc.ResumeWatch();
+    }
+}
+
+void CMiruneView::deleteSelected()
+{
+    std::vector<std::string> names;
+    for (QListWidgetItem* item : selectedItems())
+        if (const FolderEntry* entry = entryOf(item))
+            names.push_back(entry->name);
+    if (names.empty() || !m_services.moveToTrash)
+        return;
+    if (!m_prompter.askYesNo(trashQuestion(names)))
+        return;
+    m_doc.SuspendWatch();
+    for (const std::string& name : names) {
+        if (!m_services.moveToTrash(pathInFolder(m_doc.folder(), name))) {
+            m_prompter.tell("「" + name + "」をごみ箱に移動できませんでした。");
+            break;
+        }
+    }
+    refreshFolder();
+    m_doc.ResumeWatch();
+}
+
+void CMiruneView::newFolder()
+{
+    m_doc.SuspendWatch();
+    const std::string name = makeNewFolder(m_doc.folder(), m_prompter);
+    m_doc.ResumeWatch();
+    if (name.empty())
+        return;
+    refreshFolder();
+    if (QListWidgetItem* made = itemLabelled(shell::toQString(name))) {
+        scrollToItem(made);
+        clearSelection();
+        made->setSelected(true);
+        beginLabelEdit(made);
+    }
+}
+
+void CMiruneView::showProperties()
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (selected.size() != 1 || entryOf(selected.front()) == nullptr)
+        return;
+    CPropertiesDlg dialog(pathOf(selected.front()), this);
+    dialog.exec();
+}
+
+} // namespace browser

@@ -1,0 +1,44 @@
+// The desktop's services for the thumbnail view.
+#include "browser/view/view_services.h"
+
+#include "shell_common/utf8_text.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QUrl>
+
+namespace browser {
+
+ViewServices ViewServices::desktop()
+{
+    ViewServices services;
+    services.openWithDesktop = [](const std::string& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(shell::toQString(path)));
+    };
+    services.startBrowser = [](const std::string& folder) {
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), {shell::toQString(folder)});
+    };
+    services.moveToTrash = [](const std::string& path) { return QFile::moveToTrash(shell::toQString(path)); };
+    services.chooseDrop = [](const QPoint& globalPos) {
+        QMenu menu;
+        QAction* move = menu.addAction(QString::fromUtf8("ここに移動(&M)"));
+        QAction* copy = menu.addAction(QString::fromUtf8("ここにコピー(&C)"));
+        QAction* link = menu.addAction(QString::fromUtf8("ショートカットをここに作成(&S)"));
+        menu.addSeparator();
+        menu.addAction(QString::fromUtf8("キャンセル"));
+        QAction* chosen = menu.exec(globalPos);
+        if (chosen == move)
+            return DropChoice::Move;
+        if (chosen == copy)
+            return DropChoice::Copy;
+        if (chosen == link)
+            return DropChoice::Shortcut;
+        return DropChoice::Cancel;
+    };
+    return services;
+}
+
+} // namespace browser

@@ -1,0 +1,187 @@
+// File operations from the window: rename by label editing, new folder, delete to the
+// trash, drops in (copy, move, onto a sub-folder or "Parent", the right-button menu).
+#include "browser/shell/command_ids.h"
+#include "mirune_fixture.h"
+#include "support/qt_test_suites.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+using namespace browsertest;
+namespace cmd = browser::cmd;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Types a new label into the open editor and presses Enter.
+void typeLabel(browser::CMiruneView& view, const QString& text)
+{
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Q_UNUSED(view);
+}
+
+// Drags the files over the view to the point and drops them there.
+void dropFiles(browser::CMiruneView& view, const std::vector<std::string>& paths, const QPoint& at,
+               Qt::KeyboardModifiers keys = {}, Qt::MouseButtons buttons = Qt::LeftButton)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths)
+        urls << QUrl::fromLocalFile(QString::fromStdString(path));
+    data.setUrls(urls);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, &data, buttons, keys);
+    QApplication::sendEvent(view.viewport(), &enter);
+    QDragMoveEvent move(at, actions, &data, buttons, keys);
+    QApplication::sendEvent(view.viewport(), &move);
+    QDropEvent drop(QPointF(at), actions, &data, buttons, keys);
+    QApplication::sendEvent(view.viewport(), &drop);
+}
+
+} // namespace
+
+class MiruneFileOpsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testpic::TempDir> m_dir;
+    std::unique_ptr<testpic::TempDir> m_outside;
+    std::string folder() const { return m_dir->path().string(); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<testpic::TempDir>();
+        m_outside = std::make_unique<testpic::TempDir>();
+        fs::create_directory(m_dir->file("sub"));
+        writePhoto(m_dir->file("photo.jpg"), 120, 90, 5);
+        writeText(m_dir->file("memo.txt"), "memo");
+        writePhoto(m_outside->file("in.jpg"), 100, 80, 6);
+    }
+    void cleanup()
+    {
+        m_dir.reset();
+        m_outside.reset();
+        TRIMORA_VERIFY_HELPERS();
+    }
+
+    void renameKeepsTheExtensionAndSavesTheCatalog()
+    {
+        MiruneRun run({"/ipd", folder()});
+        run.view().clearSelection();
+        run.item("photo.jpg")->setSelected(true);
+        QVERIFY(run.frame().router().execute(cmd::kRename));
+        QVERIFY(run.view().editingLabel());
+        typeLabel(run.view(), "photo.png");
+        QTRY_COMPARE(run.prompter.shown(), (testpic::Texts{"拡張子は変更できません。"}));
+        QVERIFY(fs::exists(m_dir->file("photo.jpg")));
+        // Editing starts again on the same item.
+        QTRY_VERIFY(run.view().editingLabel());
+        typeLabel(run.view(), "holiday.JPG");
+        QTRY_VERIFY(fs::exists(m_dir->file("holiday.JPG")));
+        QVERIFY(!fs::exists(m_dir->file("photo.jpg")));
+        QTRY_VERIFY(!run.view().editingLabel());
+        QVERIFY(run.item("holiday.JPG") != nullptr);
+        QCOMPARE(run.view().entryOf(run.item("holiday.JPG"))->name, std::string("holiday.JPG"));
+        QCOMPARE(run.prompter.shown().size(), size_t(1));
+    }
+
+    void newFolderTakesTheNextFreeNameAndOpensItsLabel()
+    {
+        fs::create_directory(m_dir->file("新しいフォルダ"));
+        fs::create_directory(m_dir->file("新しいフォルダ (2)"));
+        MiruneRun run({"/ipd", folder()});
+        run.view().clearSelection();
+        QVERIFY(run.frame().router().isEnabled(cmd::kNewFolder));
+        QVERIFY(run.frame().router().execute(cmd::kNewFolder));
+        QVERIFY(fs::is_directory(m_dir->file("新しいフォルダ (3)")));
+        QVERIFY(run.view().editingLabel());
+        typeLabel(run.view(), QString::fromUtf8("2024年"));
+        QTRY_VERIFY(fs::is_directory(m_dir->file("2024年")));
+        QVERIFY(!fs::exists(m_dir->file("新しいフォルダ (3)")));
+    }
+
+    void deleteAsksWithTheCountThenMovesToTheTrash()
+    {
+        MiruneRun run({"/ipd", folder()});
+        run.view().clearSelection();
+        run.item("photo.jpg")->setSelected(true);
+        run.item("memo.txt")->setSelected(true);
+        run.prompter.answerYesNo(false);
+        QTest::keyClick(&run.view(), Qt::Key_Delete);
+        QCOMPARE(run.prompter.shown(), (testpic::Texts{"2 個の項目をごみ箱に移動しますか？"}));
+        QVERIFY(fs::exists(m_dir->file("photo.jpg")));
+
+        run.prompter.answerYesNo(true);
+        QTest::keyClick(&run.view(), Qt::Key_Delete);
+        QCOMPARE(run.record.trashed.size(), size_t(2));
+        QVERIFY(!fs::exists(m_dir->file("photo.jpg")));
+        QVERIFY(fs::exists(run.trash.file("photo.jpg")));
+        QCOMPARE(run.labels(), (QStringList{"Parent", "sub"}));
+
+        // "Parent" alone: nothing to delete, open or show.
+        run.item("Parent")->setSelected(true);
+        QTest::keyClick(&run.view(), Qt::Key_Delete);
+        QVERIFY(run.frame().router().execute(cmd::kOpenItem));
+        QVERIFY(run.record.opened.empty());
+    }
+
+    void dropsCopyMoveIntoFoldersAndUpToTheParent()
+    {
+        MiruneRun run({"/ipd", folder()});
+        // Onto the background: a copy into the shown folder.
+        const QPoint background = run.view().viewport()->rect().bottomRight() - QPoint(5, 5);
+        dropFiles(run.view(), {m_outside->file("in.jpg")}, background);
+        QTRY_VERIFY(run.labels().contains("in.jpg"));
+        QVERIFY(fs::exists(m_outside->file("in.jpg")));
+
+        // With Shift onto a sub-folder: moved into it.
+        writePhoto(m_outside->file("two.jpg"), 90, 90, 8);
+        dropFiles(run.view(), {m_outside->file("two.jpg")}, run.centreOf("sub"), Qt::ShiftModifier);
+        QTRY_VERIFY(fs::exists(m_dir->file("sub/two.jpg")));
+        QVERIFY(!fs::exists(m_outside->file("two.jpg")));
+
+        // The same name again: asked, and No keeps the file here.
+        run.prompter.answerYesNoCancel(core::Answer::No);
+        writeText(m_outside->file("in.jpg"), "other bytes");
+        dropFiles(run.view(), {m_outside->file("in.jpg")}, background);
+        QTRY_COMPARE(run.prompter.shown().size(), size_t(1));
+        QVERIFY(fs::file_size(m_dir->file("in.jpg")) != fs::file_size(m_outside->file("in.jpg")));
+
+        // A folder dropped into itself from outside is refused, nothing moves.
+        run.prompter.clearShown();
+        dropFiles(run.view(), {folder()}, run.centreOf("sub"), Qt::ShiftModifier);
+        QTRY_COMPARE(run.prompter.shown().size(), size_t(1));
+        QVERIFY(fs::is_directory(m_dir->file("sub")));
+
+        // Onto "Parent" with Ctrl: moved up one level.
+        dropFiles(run.view(), {m_dir->file("memo.txt")}, run.centreOf("Parent"), Qt::ControlModifier);
+        QTRY_VERIFY(fs::exists((m_dir->path().parent_path() / "memo.txt").string()));
+        fs::remove(m_dir->path().parent_path() / "memo.txt");
+        QTRY_VERIFY(!run.labels().contains("memo.txt"));
+    }
+
+    void rightButtonDropAlwaysAsks()
+    {
+        MiruneRun run({"/ipd", folder()});
+        const QPoint background = run.view().viewport()->rect().bottomRight() - QPoint(5, 5);
+        dropFiles(run.view(), {m_outside->file("in.jpg")}, background, {}, Qt::RightButton);
+        QTRY_COMPARE(run.record.dropMenus, 1);
+        QVERIFY(!fs::exists(m_dir->file("in.jpg"))); // キャンセル
+
+        run.record.dropAnswers = {browser::DropChoice::Shortcut};
+        dropFiles(run.view(), {m_outside->file("in.jpg")}, background, {}, Qt::RightButton);
+        QTRY_VERIFY(run.labels().contains("in.jpg.lnk"));
+        QCOMPARE(fs::read_symlink(m_dir->file("in.jpg.lnk")).string(), m_outside->file("in.jpg"));
+        QCOMPARE(run.record.dropMenus, 2);
+    }
+};
+
+TRIMORA_QTEST_SUITE(MiruneFileOpsTest)
+#include "mirune_fileops_test.moc"

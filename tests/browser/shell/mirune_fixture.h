@@ -1,0 +1,114 @@
+#pragma once
+// A browser started on a temporary folder of real pictures, with an in-memory profile, a
+// scripted prompter and desktop services that record what they were asked.
+
+#include "browser/shell/main_frame.h"
+#include "browser/shell/mirune_app.h"
+#include "browser/view/mirune_view.h"
+#include "browser_test_files.h"
+#include "support/in_memory_profile.h"
+#include "support/picture_builders.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+#include <QListWidgetItem>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace browsertest {
+
+struct DesktopRecord {
+    std::vector<std::string> opened;
+    std::vector<std::string> browsers;
+    std::vector<std::string> trashed;
+    std::vector<browser::DropChoice> dropAnswers; // answers of the drop menu, in order
+    int dropMenus = 0;
+};
+
+inline void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline void writePhoto(const std::string& path, int width = 120, int height = 90, uint32_t seed = 1)
+{
+    writeColourJpeg(path, testpic::photoLike(width, height, seed));
+}
+
+class MiruneRun {
+public:
+    // Starts the browser with the arguments ("/ipd" and the folder, say); with startNow
+    // false start() does it once the test has queued its answers.
+    explicit MiruneRun(std::vector<std::string> args, testpic::InMemoryProfile* profile = nullptr,
+                       bool startNow = true)
+        : m_profile(profile != nullptr ? profile : &m_ownProfile)
+    {
+        browser::ViewServices services;
+        services.openWithDesktop = [this](const std::string& path) { record.opened.push_back(path); };
+        services.startBrowser = [this](const std::string& folder) { record.browsers.push_back(folder); };
+        services.moveToTrash = [this](const std::string& path) {
+            const std::filesystem::path into = trash.path() / std::filesystem::path(path).filename();
+            std::error_code ec;
+            std::filesystem::rename(path, into, ec);
+            if (!ec)
+                record.trashed.push_back(path);
+            return !ec;
+        };
+        services.chooseDrop = [this](const QPoint&) {
+            ++record.dropMenus;
+            if (record.dropAnswers.empty())
+                return browser::DropChoice::Cancel;
+            const browser::DropChoice answer = record.dropAnswers.front();
+            record.dropAnswers.erase(record.dropAnswers.begin());
+            return answer;
+        };
+        browser::MiruneServices miruneServices;
+        miruneServices.profile = m_profile;
+        miruneServices.prompter = &prompter;
+        miruneServices.view = services;
+        miruneServices.watchSettle = std::chrono::milliseconds(50);
+        app = std::make_unique<browser::CMiruneApp>(std::move(args), miruneServices);
+        if (startNow)
+            start();
+    }
+    void start() { started = app->InitInstance(); }
+    ~MiruneRun()
+    {
+        if (started)
+            app->ExitInstance();
+    }
+
+    browser::CMainFrame& frame() { return *app->mainFrame(); }
+    browser::CMiruneView& view() { return frame().view(); }
+    testpic::InMemoryProfile& profile() { return *m_profile; }
+
+    QStringList labels()
+    {
+        QStringList texts;
+        for (int i = 0; i < view().count(); ++i)
+            texts << view().item(i)->text();
+        return texts;
+    }
+    QListWidgetItem* item(const QString& label) { return view().itemLabelled(label); }
+    QPoint centreOf(const QString& label)
+    {
+        return view().visualItemRect(item(label)).center();
+    }
+
+    testpic::ScriptedPrompter prompter;
+    DesktopRecord record;
+    testpic::TempDir trash;
+    std::unique_ptr<browser::CMiruneApp> app;
+    bool started = false;
+
+private:
+    testpic::InMemoryProfile m_ownProfile;
+    testpic::InMemoryProfile* m_profile;
+};
+
+} // namespace browsertest

@@ -1,0 +1,131 @@
+// The thumbnail view driven with the mouse and keys: filters, sizes, selection,
+// navigation by double-click, the picture popup.
+#include "browser/shell/command_ids.h"
+#include "browser/view/display_dialog2.h"
+#include "browser/shell/special_dlg.h"
+#include "mirune_fixture.h"
+#include "support/modal_answer.h"
+#include "support/qt_test_suites.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace browsertest;
+namespace cmd = browser::cmd;
+
+class MiruneViewTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testpic::TempDir> m_dir;
+
+    std::string folder() const { return m_dir->path().string(); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<testpic::TempDir>();
+        std::filesystem::create_directory(m_dir->file("sub"));
+        writePhoto(m_dir->file("a.jpg"), 640, 480, 1);
+        writePhoto(m_dir->file("b.JPG"), 100, 100, 2);
+        writePhoto(m_dir->file("c.jpeg"), 100, 100, 3);
+        writeText(m_dir->file("notes"), "no extension");
+        writeText(m_dir->file("d.txt"), "text");
+    }
+    void cleanup()
+    {
+        m_dir.reset();
+        TRIMORA_VERIFY_HELPERS();
+    }
+
+    void filtersFromTheMenuAndTheCustomPattern()
+    {
+        MiruneRun run({"/ipd", folder()});
+        QVERIFY(run.frame().router().execute(32796)); // 全ての画像
+        QCOMPARE(run.labels(), (QStringList{"Parent", "sub", "a.jpg", "b.JPG", "c.jpeg"}));
+        QVERIFY(run.frame().router().isChecked(32796));
+        QVERIFY(!run.frame().router().isChecked(32776));
+
+        testpic::onNextModal([](QWidget* dialog) {
+            auto* edit = testpic::namedChild<QLineEdit>(*dialog, "edit1001");
+            QCOMPARE(edit->text(), QString("*"));
+            edit->selectAll();
+            QTest::keyClicks(edit, "J?G");
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QVERIFY(run.frame().router().execute(32779));
+        QCOMPARE(run.labels(), (QStringList{"Parent", "sub", "a.jpg", "b.JPG"}));
+        QCOMPARE(run.frame().statusMessage(), QString::fromUtf8("表示対象 [J?G]   総数 4"));
+
+        // Cancel changes nothing.
+        testpic::onNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        QVERIFY(run.frame().router().execute(32779));
+        QCOMPARE(run.view().currentPattern(), std::string("J?G"));
+
+        // Small icons keep the filter and the title.
+        QTest::keyClick(&run.view(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(run.view().iconSize(), QSize(48, 48));
+        QCOMPARE(run.labels(), (QStringList{"Parent", "sub", "a.jpg", "b.JPG"}));
+        QCOMPARE(run.frame().windowTitle(), QString::fromStdString("MIRUNE - " + folder()));
+
+        run.frame().router().execute(32776);
+        QVERIFY(run.labels().contains("notes"));
+    }
+
+    void selectAllLeavesParentAndAllPicturesSelectsPictures()
+    {
+        MiruneRun run({"/ipd", folder()});
+        QTest::keyClick(&run.view(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!run.item("Parent")->isSelected());
+        QCOMPARE(run.view().selectedCount(), run.view().count() - 1);
+        QTest::keyClick(&run.view(), Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(run.view().selectedCount(), 3);
+        QVERIFY(run.item("a.jpg")->isSelected());
+        QVERIFY(!run.item("d.txt")->isSelected());
+    }
+
+    void doubleClicksChangeFolderOpenFilesAndStartBrowsers()
+    {
+        MiruneRun run({"/ipd", folder()});
+        QTest::mouseDClick(run.view().viewport(), Qt::LeftButton, {}, run.centreOf("a.jpg"));
+        QCOMPARE(run.record.opened, (std::vector<std::string>{m_dir->file("a.jpg")}));
+
+        QTest::mouseDClick(run.view().viewport(), Qt::LeftButton, Qt::ControlModifier, run.centreOf("sub"));
+        QCOMPARE(run.record.browsers, (std::vector<std::string>{m_dir->file("sub")}));
+        QCOMPARE(run.app->document()->folder(), folder());
+
+        QTest::mouseDClick(run.view().viewport(), Qt::LeftButton, {}, run.centreOf("sub"));
+        QCOMPARE(run.app->document()->folder(), m_dir->file("sub"));
+        QCOMPARE(run.labels(), (QStringList{"Parent"}));
+
+        QTest::mouseDClick(run.view().viewport(), Qt::LeftButton, {}, run.centreOf("Parent"));
+        QCOMPARE(run.app->document()->folder(), folder());
+        QVERIFY(run.labels().contains("a.jpg"));
+    }
+
+    void shiftCtrlPressShowsThePicturePopupUntilRelease()
+    {
+        MiruneRun run({"/ipd", folder()});
+        const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+        QTest::mousePress(run.view().viewport(), Qt::LeftButton, both, run.centreOf("a.jpg"));
+        browser::CDisplayDialog2* popup = run.view().popup();
+        QVERIFY(popup != nullptr);
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->size(), QSize(500, 375)); // 640 x 480 fitted into 500 x 500
+        QCOMPARE(popup->picture().size(), QSize(500, 375));
+        QTest::mouseRelease(run.view().viewport(), Qt::LeftButton, both, run.centreOf("a.jpg"));
+        QVERIFY(run.view().popup() == nullptr);
+
+        // A small picture is enlarged; text files and folders show nothing.
+        QTest::mousePress(run.view().viewport(), Qt::LeftButton, both, run.centreOf("b.JPG"));
+        QCOMPARE(run.view().popup()->size(), QSize(500, 500));
+        QTest::mouseRelease(run.view().viewport(), Qt::LeftButton, both, run.centreOf("b.JPG"));
+        for (const char* label : {"d.txt", "sub", "Parent"}) {
+            QTest::mousePress(run.view().viewport(), Qt::LeftButton, both, run.centreOf(label));
+            QVERIFY2(run.view().popup() == nullptr, label);
+            QTest::mouseRelease(run.view().viewport(), Qt::LeftButton, both, run.centreOf(label));
+        }
+    }
+};
+
+TRIMORA_QTEST_SUITE(MiruneViewTest)
+#include "mirune_view_test.moc"
