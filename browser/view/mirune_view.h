@@ -13,6 +13,7 @@
 #include "core/prompter.h"
 
 #include <QListWidget>
+#include <QPersistentModelIndex>
 #include <QPointer>
 
 #include <string>
@@ -107,8 +108,11 @@ private:
     QIcon iconOf(int imageIndex);
     void loadMatcher();
     void beginLabelEdit(QListWidgetItem* item);
-    // The edited label's new text, from the item delegate.
-    void labelEdited(QListWidgetItem* item, const QString& text);
+    // The edited label's new text, from the item delegate: the item renamed (true), or
+    // refused or failed after the message (false; editing goes on).
+    bool labelEdited(QListWidgetItem* item, const QString& text);
+    // Editing was ended from outside (focus gone) with a refused text: it starts again.
+    void editAgainAfterClose(QListWidgetItem* item);
     void openItem(QListWidgetItem* item, bool ctrl);
     bool startPopup(QListWidgetItem* item);
     void clearDropTarget();
@@ -127,6 +131,7 @@ private:
     int m_sizeMode = 2000;
     std::vector<QIcon> m_icons; // by image index, made when first shown
     bool m_editing = false;
+    QPersistentModelIndex m_editAgain; // a refused rename: edited again once closed
     QPointer<CDisplayDialog2> m_popup;
 
     // Drag and drop.

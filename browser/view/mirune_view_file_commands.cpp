@@ -49,23 +49,26 @@ void CMiruneView::renameSelected()
         beginLabelEdit(selected.front());
 }
 
-void CMiruneView::labelEdited(QListWidgetItem* item, const QString& text)
+void CMiruneView::editAgainAfterClose(QListWidgetItem* item)
+{
+    m_editAgain = QPersistentModelIndex(indexFromItem(item));
+}
+
+bool CMiruneView::labelEdited(QListWidgetItem* item, const QString& text)
 {
     FolderEntry* entry = const_cast<FolderEntry*>(entryOf(item));
     if (entry == nullptr)
-        return;
+        return true;
     const std::string newName = shell::toUtf8String(text);
     const RenameResult result = renameItem(m_doc.folder(), entry->name, newName, entry->folder(), m_prompter);
-    if (result != RenameResult::Renamed) {
-        // Editing starts again on the same item once this editor has closed.
-        QTimer::singleShot(0, this, [this, item] { beginLabelEdit(item); });
-        return;
-    }
+    if (result != RenameResult::Renamed)
+        return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     item->setText(text);
     entry->name = newName;
     m_doc.SaveSortedCatalog();
     QApplication::restoreOverrideCursor();
+    return true;
 }
 
 void CMiruneView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
@@ -76,6 +79,15 @@ void CMiruneView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHin
     if (m_editing) {
         m_editing = false;
         m_doc.ResumeWatch();
+    }
+    if (m_editAgain.isValid()) {
+        const QPersistentModelIndex again = m_editAgain;
+        m_editAgain = QPersistentModelIndex();
+        // A refill in between makes the index invalid; then there is nothing to edit.
+        QTimer::singleShot(0, this, [this, again] {
+            if (again.isValid())
+                beginLabelEdit(itemFromIndex(again));
+        });
     }
 }
 

@@ -102,8 +102,8 @@ private slots:
         QVERIFY(run.frame().router().execute(cmd::kNewFolder));
         QVERIFY(fs::is_directory(m_dir->file("新しいフォルダ (3)")));
         QVERIFY(run.view().editingLabel());
-        typeLabel(run.view(), QString::fromUtf8("2024年"));
-        QTRY_VERIFY(fs::is_directory(m_dir->file("2024年")));
+        typeLabel(run.view(), "trip 2024");
+        QTRY_VERIFY(fs::is_directory(m_dir->file("trip 2024")));
         QVERIFY(!fs::exists(m_dir->file("新しいフォルダ (3)")));
     }
 

@@ -5,12 +5,13 @@
 #include "browser/shell/main_frame.h"
 #include "browser/shell/mirune_app.h"
 #include "browser/view/mirune_view.h"
-#include "browser_test_files.h"
+#include "browser/browser_test_files.h"
 #include "support/in_memory_profile.h"
 #include "support/picture_builders.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
+#include <QApplication>
 #include <QListWidgetItem>
 #include <QTest>
 
@@ -76,7 +77,15 @@ public:
         if (startNow)
             start();
     }
-    void start() { started = app->InitInstance(); }
+    void start()
+    {
+        started = app->InitInstance();
+        if (started) {
+            // Keys reach the window's shortcuts only while it is the active window.
+            frame().activateWindow();
+            QApplication::setActiveWindow(&frame());
+        }
+    }
     ~MiruneRun()
     {
         if (started)

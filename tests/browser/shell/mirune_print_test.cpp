@@ -3,6 +3,7 @@
 #include "browser/shell/thumbnail_printer.h"
 #include "mirune_fixture.h"
 #include "support/file_bytes.h"
+#include "support/modal_answer.h"
 #include "support/qt_test_suites.h"
 
 #include <QLabel>

@@ -7,6 +7,7 @@
 #include "support/modal_answer.h"
 #include "support/qt_test_suites.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -62,6 +63,7 @@ private slots:
         QCOMPARE(run.view().currentPattern(), std::string("J?G"));
 
         // Small icons keep the filter and the title.
+        QApplication::setActiveWindow(&run.frame());
         QTest::keyClick(&run.view(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(run.view().iconSize(), QSize(48, 48));
         QCOMPARE(run.labels(), (QStringList{"Parent", "sub", "a.jpg", "b.JPG"}));
