@@ -13,6 +13,7 @@
 #include "core/prompter.h"
 
 #include <QListWidget>
+#include <QMimeData>
 #include <QPersistentModelIndex>
 #include <QPointer>
 
@@ -22,6 +23,7 @@
 namespace browser {
 
 class CDisplayDialog2;
+
 
 inline constexpr const char* kParentLabel = "Parent";
 
@@ -81,6 +83,10 @@ public:
     // The item's path in the shown folder; the parent folder for "Parent".
     std::string pathOf(const QListWidgetItem* item) const;
     bool editingLabel() const { return m_editing; }
+    // What a drag of the selection carries: the selected items' paths as a list of file
+    // URLs (text/uri-list), "Parent" left out; null when nothing is selected. The entry
+    // indices of the folders among them are added to draggedFolders.
+    QMimeData* dragData(std::vector<int>* draggedFolders = nullptr) const;
     CDisplayDialog2* popup() const;
 
 signals:

@@ -34,22 +34,30 @@ Qt::DropAction actionOf(DropEffect effect)
 
 } // namespace
 
-void CMiruneView::startDrag(Qt::DropActions)
+QMimeData* CMiruneView::dragData(std::vector<int>* draggedFolders) const
 {
     QList<QUrl> urls;
-    m_draggedFolders.clear();
     for (QListWidgetItem* item : selectedItems()) {
         const FolderEntry* entry = entryOf(item);
         if (entry == nullptr)
             continue;
         urls.push_back(QUrl::fromLocalFile(shell::toQString(pathOf(item))));
-        if (entry->folder())
-            m_draggedFolders.push_back(item->data(Qt::UserRole).toInt());
+        if (entry->folder() && draggedFolders != nullptr)
+            draggedFolders->push_back(item->data(Qt::UserRole).toInt());
     }
     if (urls.isEmpty())
-        return;
+        return nullptr;
     auto* data = new QMimeData;
     data->setUrls(urls);
+    return data;
+}
+
+void CMiruneView::startDrag(Qt::DropActions)
+{
+    m_draggedFolders.clear();
+    QMimeData* data = dragData(&m_draggedFolders);
+    if (data == nullptr)
+        return;
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     if (QListWidgetItem* current = currentItem())

@@ -2,6 +2,8 @@
 // trash, drops in (copy, move, onto a sub-folder or "Parent", the right-button menu).
 #include "browser/shell/command_ids.h"
 #include "mirune_fixture.h"
+#include "browser/view/properties_dlg.h"
+#include "support/modal_answer.h"
 #include "support/qt_test_suites.h"
 
 #include <QApplication>
@@ -165,6 +167,43 @@ private slots:
         QTRY_VERIFY(fs::exists((m_dir->path().parent_path() / "memo.txt").string()));
         fs::remove(m_dir->path().parent_path() / "memo.txt");
         QTRY_VERIFY(!run.labels().contains("memo.txt"));
+    }
+
+    void dragOutCarriesTheSelectionAsUriList()
+    {
+        MiruneRun run({"/ipd", folder()});
+        run.view().clearSelection();
+        QVERIFY(run.view().dragData() == nullptr);
+        run.item("Parent")->setSelected(true);
+        run.item("sub")->setSelected(true);
+        run.item("photo.jpg")->setSelected(true);
+        std::vector<int> folders;
+        std::unique_ptr<QMimeData> data(run.view().dragData(&folders));
+        QVERIFY(data->hasFormat("text/uri-list"));
+        const QList<QUrl> expected{QUrl::fromLocalFile(QString::fromStdString(m_dir->file("sub"))),
+                                   QUrl::fromLocalFile(QString::fromStdString(m_dir->file("photo.jpg")))};
+        QCOMPARE(data->urls(), expected);
+        QCOMPARE(folders.size(), size_t(1));
+    }
+
+    void propertiesShowNameTypeSizeAndPictureSize()
+    {
+        MiruneRun run({"/ipd", folder()});
+        run.view().clearSelection();
+        run.item("photo.jpg")->setSelected(true);
+        QString name, size, pixels;
+        testpic::onNextModal([&](QWidget* dialog) {
+            auto* properties = qobject_cast<browser::CPropertiesDlg*>(dialog);
+            QVERIFY(properties != nullptr);
+            name = properties->value(QString::fromUtf8("名前"));
+            size = properties->value(QString::fromUtf8("サイズ"));
+            pixels = properties->value(QString::fromUtf8("画像サイズ"));
+            dialog->close();
+        });
+        QVERIFY(run.frame().router().execute(cmd::kProperties));
+        QCOMPARE(name, QString("photo.jpg"));
+        QVERIFY(size.endsWith(QString::fromUtf8(" バイト")));
+        QCOMPARE(pixels, QString("120 x 90"));
     }
 
     void rightButtonDropAlwaysAsks()

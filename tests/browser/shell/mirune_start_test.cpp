@@ -38,6 +38,20 @@ private slots:
         QVERIFY(run.frame().isVisible());
     }
 
+    void noProgressDialogUnderIpdButTheRebuildShowsIt()
+    {
+        testpic::TempDir dir;
+        for (int i = 0; i < 6; ++i)
+            writePhoto(dir.file("n" + std::to_string(i) + ".jpg"), 64, 48, uint32_t(i + 11));
+        MiruneRun run({"/ipd", dir.path().string()});
+        QCOMPARE(run.app->feedback()->dialogsOpened(), 0);
+        QTest::keyClick(&run.view(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(run.app->feedback()->dialogsOpened(), 1);
+        QVERIFY(run.app->feedback()->dialog() == nullptr); // closed again
+        QVERIFY(run.frame().isEnabled());
+        QCOMPARE(run.view().count(), 7);
+    }
+
     void endsWithoutWindowOnAFilePathOrNoFolder_data()
     {
         QTest::addColumn<QString>("argument");
