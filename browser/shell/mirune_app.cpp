@@ -3,6 +3,7 @@
 
 #include "browser/shell/main_frame.h"
 #include "browser/view/mirune_view.h"
+#include "link/link_start.h"
 #include "shell_common/qt_profile.h"
 #include "shell_common/qt_prompter.h"
 #include "shell_common/utf8_text.h"
@@ -20,6 +21,8 @@ CMiruneApp::CMiruneApp(std::vector<std::string> args, MiruneServices services)
 
 CMiruneApp::~CMiruneApp()
 {
+    // The pipe reader stops before the window it hands commands to goes.
+    m_pipeReader.reset();
     // The window goes first (its view holds the document's entries), then the document
     // with its watcher thread, then the relay its reports went through.
     m_frame.reset();
@@ -61,6 +64,9 @@ bool CMiruneApp::InitInstance()
     if (!start.isDir())
         return false;
     folder = shell::toUtf8String(start.absoluteFilePath());
+    // Link mode is for the cutter alone: without its token the program ends unseen.
+    if (m_commandLine.linkMode && !pipelink::IsLinkToken(m_commandLine.token))
+        return false;
 
     m_settings.read(*m_profile);
 
@@ -93,7 +99,22 @@ bool CMiruneApp::InitInstance()
     m_frame->activateFrame();
     m_doc->OpenFolder(folder);
     m_frame->initialUpdate();
+    startLink();
     return true;
+}
+
+void CMiruneApp::startLink()
+{
+    if (!m_commandLine.linkMode)
+        return;
+    const auto descriptors = pipelink::AdoptLinkDescriptors(m_commandLine.readHandle, m_commandLine.writeHandle);
+    if (!descriptors)
+        return;
+    m_linkCommands = std::make_unique<LinkCommands>(*m_frame, *m_doc);
+    m_pipeReader = std::make_unique<pipelink::PipeReader>(
+        descriptors->readFd, descriptors->writeFd, *m_linkCommands,
+        [commands = m_linkCommands.get()](std::function<void()> work) { commands->queue(std::move(work)); });
+    m_pipeReader->start();
 }
 
 void CMiruneApp::writeSettings()
@@ -115,6 +136,7 @@ void CMiruneApp::writeSettings()
 
 void CMiruneApp::ExitInstance()
 {
+    m_pipeReader.reset();
     if (m_doc)
         m_doc->SaveModified();
     writeSettings();

@@ -5,10 +5,12 @@
 #include "browser/shell/catalog_progress_dlg.h"
 #include "browser/shell/command_line.h"
 #include "browser/shell/desktop_icon_source.h"
+#include "browser/shell/link_commands.h"
 #include "browser/shell/settings_table.h"
 #include "browser/view/view_services.h"
 #include "core/profile.h"
 #include "core/prompter.h"
+#include "link/pipe_reader.h"
 
 #include <QObject>
 
@@ -53,9 +55,15 @@ public:
     QtBuildFeedback* feedback() const { return m_feedback.get(); }
     const MiruneCommandLine& commandLine() const { return m_commandLine; }
     const SettingsTable& settings() const { return m_settings; }
+    // The link with the cutter; null unless started in link mode on open pipes.
+    LinkCommands* linkCommands() const { return m_linkCommands.get(); }
+    pipelink::PipeReader* pipeReader() const { return m_pipeReader.get(); }
 
 private:
     void writeSettings();
+    // In link mode, once the window is shown: the pipe reader on the command line's
+    // descriptors; without usable ones the program goes on without the link.
+    void startLink();
 
     std::vector<std::string> m_args;
     MiruneServices m_services;
@@ -71,7 +79,9 @@ private:
     DesktopIconSource m_icons;
     std::unique_ptr<QtBuildFeedback> m_feedback;
     std::unique_ptr<CMiruneDoc> m_doc;
+    std::unique_ptr<LinkCommands> m_linkCommands;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<pipelink::PipeReader> m_pipeReader;
     bool m_settingsWritten = false;
 };
 
