@@ -16,7 +16,7 @@ namespace pipelink {
 namespace {
 
 // The launcher looks at its stop flag this often while its child runs.
-constexpr int kWatchStepMs = 1000;
+constexpr int kWatchStepMs = 100;
 constexpr int kWatchPollStepMs = 50;
 
 int openProcessDescriptor(pid_t pid)

@@ -8,6 +8,14 @@
 
 namespace cutter {
 
+// The cutter's settings of the link, in section "Settings": whether the browser was
+// linked at the last exit, and the folder it starts on.
+inline constexpr std::string_view kBrowserSettingsSection = "Settings";
+inline constexpr std::string_view kBrowserAutoStartKey = "MIRUNEAUTOSTART";
+inline constexpr std::string_view kBrowserRootKey = "MIRUNEROOT";
+// The start folder when none was remembered: the root of the file system.
+inline constexpr std::string_view kBrowserRootDefault = "/";
+
 class BrowserLink {
 public:
     virtual ~BrowserLink() = default;
@@ -21,6 +29,12 @@ public:
     virtual void quit() = 0;
     // Starts the browser on the folder and opens the link (nothing while it is open).
     virtual void launch(std::string_view folder) = 0;
+
+    // What the main window asks as it is minimised and restored: the browser window's
+    // state (1 minimised, + 2 hidden; -1 while the link is closed), and keeping it in step.
+    virtual int windowState() { return -1; }
+    virtual void minimise() {}
+    virtual void restore() {}
 };
 
 // The link of a cutter with no browser: always closed, starting one does nothing.

@@ -4,10 +4,12 @@
 #include "cutter/commands/command_ids.h"
 #include "cutter/shell/accelerators.h"
 #include "cutter/shell/artwork.h"
+#include "cutter/dialogs/browser_link.h"
 #include "cutter/shell/frame_dialog_link.h"
 #include "cutter/shell/status_bar.h"
 #include "cutter/view/frame_editing/frame_editor.h"
 #include "cutter/view/trimora_view.h"
+#include "link/link_codes.h"
 #include "shell_common/qt_prompter.h"
 #include "shell_common/utf8_text.h"
 
@@ -255,8 +257,26 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 void CMainFrame::changeEvent(QEvent* event)
 {
     shell::CPersistentFrame::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        m_minimised = (windowState() & Qt::WindowMinimized) != 0;
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const bool minimised = (windowState() & Qt::WindowMinimized) != 0;
+    if (minimised != m_minimised && m_link != nullptr && m_link->isOpen())
+        keepBrowserInStep(minimised);
+    m_minimised = minimised;
+}
+
+void CMainFrame::keepBrowserInStep(bool minimised)
+{
+    // The browser's window goes down and comes back with this one, unless the user has
+    // already put it down or up himself.
+    const int state = m_link->windowState();
+    if (state < 0)
+        return;
+    const bool browserMinimised = (state & pipelink::kLinkStatusMinimised) != 0;
+    if (minimised && !browserMinimised)
+        m_link->minimise();
+    else if (!minimised && browserMinimised)
+        m_link->restore();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

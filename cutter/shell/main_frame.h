@@ -100,6 +100,7 @@ private:
     void runBatch();
     void runConversionTool();
     void toggleBrowser();
+    void keepBrowserInStep(bool minimised);
 
     CTrimoraDoc& m_doc;
     core::Profile& m_profile;

@@ -23,14 +23,6 @@
 #include <QPageSetupDialog>
 
 namespace cutter {
-namespace {
-
-constexpr std::string_view kMiruneSection = "Settings";
-constexpr std::string_view kMiruneRootKey = "MIRUNEROOT";
-// The browser's first folder: the root of the file system.
-constexpr std::string_view kMiruneRootDefault = "/";
-
-} // namespace
 
 void CMainFrame::registerFileCommands()
 {
@@ -185,10 +177,13 @@ void CMainFrame::toggleBrowser()
     if (m_link == nullptr)
         return;
     if (m_link->isOpen()) {
-        m_profile.writeString(kMiruneSection, kMiruneRootKey, m_link->currentFolder());
+        // A browser that gives no answer leaves the remembered folder alone.
+        const std::string folder = m_link->currentFolder();
+        if (!folder.empty())
+            m_profile.writeString(kBrowserSettingsSection, kBrowserRootKey, folder);
         m_link->quit();
     } else {
-        m_link->launch(m_profile.readString(kMiruneSection, kMiruneRootKey, kMiruneRootDefault));
+        m_link->launch(m_profile.readString(kBrowserSettingsSection, kBrowserRootKey, kBrowserRootDefault));
     }
 }
 

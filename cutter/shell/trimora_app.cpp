@@ -3,23 +3,21 @@
 
 #include "cutter/dialogs/browser_link.h"
 #include "cutter/document/trimora_doc.h"
+#include "cutter/shell/browser_pipe_link.h"
 #include "cutter/shell/main_frame.h"
 #include "cutter/shell/single_instance.h"
 #include "cutter/shell/splash_dlg.h"
 #include "shell_common/qt_profile.h"
 #include "shell_common/qt_prompter.h"
 #include "shell_common/utf8_text.h"
+#include "link/browser_program.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
+#include <cstdlib>
+
 namespace cutter {
-namespace {
-
-constexpr std::string_view kSettings = "Settings";
-
-} // namespace
-
 CTrimoraApp::CTrimoraApp(std::vector<std::string> args, AppServices services)
     : m_args(std::move(args)), m_services(services)
 {
@@ -30,6 +28,7 @@ CTrimoraApp::~CTrimoraApp()
     // The window goes first: its view writes its settings while the document still lives.
     m_frame.reset();
     m_doc.reset();
+    m_link.reset();
 }
 
 bool CTrimoraApp::InitInstance()
@@ -67,8 +66,9 @@ bool CTrimoraApp::InitInstance()
         return false;
     }
 
+    makeBrowserLink();
     m_doc = std::make_unique<CTrimoraDoc>(*m_prompter, *m_profile, m_writer);
-    m_frame = std::make_unique<CMainFrame>(*m_doc, *m_profile, *m_prompter, m_link);
+    m_frame = std::make_unique<CMainFrame>(*m_doc, *m_profile, *m_prompter, m_link.get());
     if (m_ownPrompter)
         m_frame->placeBoxesOf(*m_ownPrompter);
 
@@ -78,21 +78,43 @@ bool CTrimoraApp::InitInstance()
     if (!m_commandLine.picturePath.empty())
         m_frame->openDocumentFile(m_commandLine.picturePath);
 
-    const int autoStart = m_profile->readInt(kSettings, "MIRUNEAUTOSTART", 0);
-    const std::string root = m_profile->readString(kSettings, "MIRUNEROOT", "/");
-    if (autoStart == 1 && m_link != nullptr)
-        m_link->launch(root);
+    if (m_profile->readInt(kBrowserSettingsSection, kBrowserAutoStartKey, 0) == 1) {
+        m_link->launch(m_profile->readString(kBrowserSettingsSection, kBrowserRootKey, kBrowserRootDefault));
+        m_frame->router().refresh();
+    }
     return true;
+}
+
+void CTrimoraApp::makeBrowserLink()
+{
+    const std::string folder =
+        m_programFolder.empty() ? pipelink::RunningProgramFolder() : m_programFolder;
+    const char* searchPath = std::getenv("PATH");
+    m_link = std::make_unique<BrowserPipeLink>(
+        pipelink::FindBrowserProgram(folder, searchPath != nullptr ? searchPath : ""),
+        [this](pid_t pid) {
+            // From the launcher thread: the end is handled on the window's thread.
+            QMetaObject::invokeMethod(&m_linkRelay, [this, pid] {
+                if (m_link)
+                    m_link->browserEnded(pid);
+                if (m_frame)
+                    m_frame->router().refresh();
+            }, Qt::QueuedConnection);
+        },
+        [this](std::string_view text) { m_prompter->tell(text); });
 }
 
 void CTrimoraApp::ExitInstance()
 {
     if (m_profile == nullptr || m_instance == nullptr)
         return;
-    const bool linked = m_link != nullptr && m_link->isOpen();
-    m_profile->writeInt(kSettings, "MIRUNEAUTOSTART", linked ? 1 : 0);
+    const bool linked = m_link->isOpen();
+    m_profile->writeInt(kBrowserSettingsSection, kBrowserAutoStartKey, linked ? 1 : 0);
     if (linked) {
-        m_profile->writeString(kSettings, "MIRUNEROOT", m_link->currentFolder());
+        // A browser that gives no answer leaves the remembered folder alone.
+        const std::string folder = m_link->currentFolder();
+        if (!folder.empty())
+            m_profile->writeString(kBrowserSettingsSection, kBrowserRootKey, folder);
         m_link->quit();
     }
     if (m_frame) {

@@ -6,6 +6,7 @@
 #include "cutter/cutout/document_picture_writer.h"
 #include "cutter/shell/command_line.h"
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -19,7 +20,7 @@ class QtPrompter;
 
 namespace cutter {
 
-class BrowserLink;
+class BrowserPipeLink;
 class CMainFrame;
 class CTrimoraDoc;
 class SingleInstance;
@@ -48,8 +49,12 @@ public:
     bool InitInstance();
     // The settings written at exit.
     void ExitInstance();
+    // Where the browser's program is looked for first (before InitInstance); by default
+    // the folder of the running program.
+    void setProgramFolder(std::string folder) { m_programFolder = std::move(folder); }
 
     CMainFrame* mainFrame() const { return m_frame.get(); }
+    BrowserPipeLink& browserLink() const { return *m_link; }
     CTrimoraDoc* document() const { return m_doc.get(); }
     const CommandLine& commandLine() const { return m_commandLine; }
     // True when the splash was shown during start-up.
@@ -57,9 +62,11 @@ public:
 
 private:
     void showSplash();
+    void makeBrowserLink();
 
     std::vector<std::string> m_args;
     AppServices m_services;
+    std::string m_programFolder;
     CommandLine m_commandLine;
     std::unique_ptr<shell::QtProfile> m_ownProfile;
     std::unique_ptr<shell::QtPrompter> m_ownPrompter;
@@ -68,8 +75,11 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     DocumentPictureWriter m_writer;
     std::unique_ptr<CTrimoraDoc> m_doc;
+    // The browser's ends are posted through this object from the launcher threads; it
+    // outlives the link, whose destruction waits for those threads.
+    QObject m_linkRelay;
+    std::unique_ptr<BrowserPipeLink> m_link;
     std::unique_ptr<CMainFrame> m_frame;
-    BrowserLink* m_link = nullptr;
     bool m_splashShown = false;
 };
 
