@@ -1,6 +1,8 @@
 /* The libvips side of the cut-out benchmark: decode the picture once, then crop the
  * same 10 x 10 frames of 500 x 350, scale each and write it, all in one process.
- *   vips_cut IN OUTDIR EXT SCALE
+ *   vips_cut IN OUTDIR EXT SCALE [KERNEL]
+ * KERNEL is the resize kernel: "default" (libvips's own, lanczos3) or one of its kernel
+ * names, e.g. "linear" for the filter class of the cutter.
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,13 +21,19 @@ static const char *save_options(const char *ext)
 
 int main(int argc, char **argv)
 {
-    if (argc != 5 || VIPS_INIT(argv[0]))
-        return fprintf(stderr, "usage: vips_cut IN OUTDIR EXT SCALE\n"), 2;
+    if ((argc != 5 && argc != 6) || VIPS_INIT(argv[0]))
+        return fprintf(stderr, "usage: vips_cut IN OUTDIR EXT SCALE [KERNEL]\n"), 2;
     const char *dir = argv[2], *ext = argv[3];
     const double scale = atof(argv[4]);
     const char *opts = save_options(ext);
     if (!opts)
         return fprintf(stderr, "unknown extension %s\n", ext), 2;
+    int kernel = VIPS_KERNEL_LANCZOS3;
+    if (argc == 6 && strcmp(argv[5], "default") != 0) {
+        kernel = vips_enum_from_nick(argv[0], VIPS_TYPE_KERNEL, argv[5]);
+        if (kernel < 0)
+            return fprintf(stderr, "unknown kernel %s\n", argv[5]), 2;
+    }
     VipsImage *seq = vips_image_new_from_file(argv[1], "access", VIPS_ACCESS_SEQUENTIAL, NULL);
     VipsImage *src = seq ? vips_image_copy_memory(seq) : NULL;
     if (!src)
@@ -39,7 +47,7 @@ int main(int argc, char **argv)
             if (vips_extract_area(src, &f, c * cw + (cw - fw) / 2, r * ch + (ch - fh) / 2, fw, fh, NULL))
                 return fprintf(stderr, "extract: %s\n", vips_error_buffer()), 1;
             if (scale != 1.0) {
-                if (vips_resize(f, &s, scale, NULL))
+                if (vips_resize(f, &s, scale, "kernel", kernel, NULL))
                     return fprintf(stderr, "resize: %s\n", vips_error_buffer()), 1;
                 g_object_unref(f);
                 f = s;

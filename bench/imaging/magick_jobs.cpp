@@ -1,7 +1,7 @@
-// ImageMagick (MagickCore) on the benchmark jobs, on one thread, with the operations a
-// user of it would pick for each: -scale (area averaging), -filter Triangle -resize,
-// -unsharp, -dither FloydSteinberg -colors 236, its JPEG coder at quality 92, and
-// -rotate 90.
+// ImageMagick (MagickCore) on the benchmark jobs, on one thread, with the operations of
+// the same kind as ours: -scale (area averaging), -filter Triangle -resize, -convolve
+// with our 3x3 sharpening mask, -dither FloydSteinberg -colors 236, its JPEG coder at
+// quality 92, and -rotate 90.
 #include "bench/imaging/bench_inputs.h"
 #include "bench/imaging/jobs.h"
 
@@ -55,6 +55,15 @@ void timeOperation(benchmark::State& state, int width, int height, Op op)
     DestroyExceptionInfo(exception);
 }
 
+// Our sharpening mask through ImageMagick's convolution (-convolve).
+Image* sharpen3x3(const Image* image, ExceptionInfo* e)
+{
+    double kernel[9];
+    for (int i = 0; i < 9; ++i)
+        kernel[i] = double(kSharpenMask[i]) / kSharpenMaskScale;
+    return ConvolveImage(image, 3, kernel, e);
+}
+
 void reduce(benchmark::State& state, double ratio)
 {
     timeOperation(state, 8000, 6000, [ratio](Image* image, ExceptionInfo* e) {
@@ -71,9 +80,7 @@ void enlarge(benchmark::State& state)
 
 void sharpen(benchmark::State& state)
 {
-    timeOperation(state, 3000, 2000, [](Image* image, ExceptionInfo* e) {
-        return UnsharpMaskImage(image, 1.0, 0.5, 0.4, 0.0, e);
-    });
+    timeOperation(state, 3000, 2000, sharpen3x3);
 }
 
 void to8Bit(benchmark::State& state)
@@ -136,7 +143,7 @@ void convertSource(benchmark::State& state)
         MagickImage half(ScaleImage(turned.get(), 3000, 4000, e));
         if (!half.get())
             return nullptr;
-        return UnsharpMaskImage(half.get(), 1.0, 0.5, 0.4, 0.0, e);
+        return sharpen3x3(half.get(), e);
     });
 }
 

@@ -51,7 +51,7 @@ void sharpen(benchmark::State& state)
     for (auto _ : state) {
         core::Picture out = core::createDib({.width = 3000, .height = 2000, .bitCount = 24});
         auto dst = core::mutableDib(out);
-        if (!dst || subs.SharpConv(in->pixels, 3000, 2000, dst->row(0), 0, 0, 3000, 2000, 40) < 0)
+        if (!dst || subs.SharpConv(in->pixels, 3000, 2000, dst->row(0), 0, 0, 3000, 2000, kSharpenStrength) < 0)
             state.SkipWithError("sharpening failed");
         benchmark::DoNotOptimize(out.data());
     }

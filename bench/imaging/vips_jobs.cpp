@@ -1,6 +1,7 @@
 // libvips on the benchmark jobs, on one thread and with its operation cache off, each
 // result computed into memory: vips_shrink (box averaging), vips_resize with the linear
-// kernel, vips_sharpen, vips_rot, and its JPEG load and save at Q 92. libvips has no palette
+// kernel, vips_conv with our 3x3 sharpening mask (integer precision, as ours), vips_rot,
+// and its JPEG load and save at Q 92. libvips has no palette
 // quantiser of its own, so the 24->8 job has no libvips figure.
 #include "bench/imaging/bench_inputs.h"
 #include "bench/imaging/jobs.h"
@@ -33,6 +34,21 @@ bool materialise(VipsImage* image)
     return pixels != nullptr;
 }
 
+// Our sharpening mask through libvips's convolution, in integer arithmetic.
+int sharpen3x3(VipsImage* in, VipsImage** out)
+{
+    double values[9];
+    for (int i = 0; i < 9; ++i)
+        values[i] = kSharpenMask[i];
+    VipsImage* mask = vips_image_new_matrix_from_array(3, 3, values, 9);
+    if (!mask)
+        return -1;
+    vips_image_set_double(mask, "scale", kSharpenMaskScale);
+    const int result = vips_conv(in, out, mask, "precision", VIPS_PRECISION_INTEGER, nullptr);
+    g_object_unref(mask);
+    return result;
+}
+
 template <typename Op>
 void timeOperation(benchmark::State& state, int width, int height, Op op)
 {
@@ -63,9 +79,7 @@ void enlarge(benchmark::State& state)
 
 void sharpen(benchmark::State& state)
 {
-    timeOperation(state, 3000, 2000, [](VipsImage* in, VipsImage** out) {
-        return vips_sharpen(in, out, nullptr);
-    });
+    timeOperation(state, 3000, 2000, sharpen3x3);
 }
 
 void jpegDecode(benchmark::State& state)
@@ -106,7 +120,7 @@ void convertSource(benchmark::State& state)
         if (result == 0)
             result = vips_shrink(turned, &half, 2.0, 2.0, nullptr);
         if (result == 0)
-            result = vips_sharpen(half, out, nullptr);
+            result = sharpen3x3(half, out);
         if (half)
             g_object_unref(half);
         if (turned)

@@ -1,8 +1,10 @@
-// The PSD reader's benchmark program.
+// The PSD benchmark program.
 //   psd_bench generate <folder>  writes rgb_packbits.psd and rgb_raw.psd, 6000 x 4000 RGB,
 //                                and rgb_layered.psd: the PackBits composite with 20 layers
-//   psd_bench read <file>        opens the file and reads every row, as a picture loader does
-#include "psd/psd_reader.h"
+//   psd_bench open <file>        opens the file as the cutter's document does: the picture
+//                                loader reads it into the whole picture the cutter cuts from
+#include "bench/headless_document.h"
+#include "core/dib.h"
 #include "psd/psd_layer_writer.h"
 #include "psd/psd_test_writer.h"
 
@@ -112,22 +114,17 @@ int generate(const std::string& folder)
     return 0;
 }
 
-int read(const char* path)
+int open(const char* path)
 {
-    PsdContext* ctx = nullptr;
-    if (const int status = psd_open(&ctx, path); status != 0) {
-        std::fprintf(stderr, "psd_open %s: %d\n", path, status);
+    bench::HeadlessDocument headless;
+    if (!headless.doc.OnOpenDocument(path))
+        return 1;
+    const auto layout = core::inspectDib(headless.doc.picture());
+    if (!layout || layout->width != kWidth || layout->height != kHeight) {
+        std::fprintf(stderr, "%s: not a %d x %d picture\n", path, kWidth, kHeight);
         return 1;
     }
-    std::vector<uint8_t> row(4 * size_t(ctx->width));
-    unsigned sum = 0;
-    for (int32_t y = 0; y < ctx->height; ++y) {
-        if (psd_read_row(ctx, row.data(), y) != 0)
-            return 1;
-        sum += row[size_t(y) % row.size()];
-    }
-    psd_close(ctx);
-    return sum == 0xFFFFFFFFu ? 2 : 0; // keeps the rows from being optimised away
+    return 0;
 }
 
 } // namespace
@@ -136,8 +133,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "generate") == 0)
         return generate(argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "read") == 0)
-        return read(argv[2]);
-    std::fprintf(stderr, "usage: psd_bench generate <folder> | read <file>\n");
+    if (argc == 3 && std::strcmp(argv[1], "open") == 0)
+        return open(argv[2]);
+    std::fprintf(stderr, "usage: psd_bench generate <folder> | open <file>\n");
     return 64;
 }

@@ -128,6 +128,31 @@ private slots:
         QVERIFY(dialog.text().isEmpty());
         QDir::setCurrent(previous);
     }
+
+    void shippedShortcutTopicNamesTheSelectionKeys()
+    {
+        // The help file shipped with the program, shown by the viewer as the user sees it.
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(QString::fromUtf8(TRIMORA_SOURCE_DIR "/cutter/shell/resources"));
+        testpic::ScriptedPrompter prompter;
+        CLocalHelpDlg dialog(QStringLiteral("SHORTCUT"), prompter);
+        testpic::onNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+        dialog.exec();
+        QDir::setCurrent(previous);
+        QVERIFY(prompter.shown().empty());
+        auto lineOf = [&dialog](const QString& keys) {
+            for (const QString& line : dialog.text().split('\n'))
+                if (line.trimmed().startsWith(keys))
+                    return line;
+            return QString();
+        };
+        // Ctrl+click adds a frame to the selection or takes it out; Shift+click selects
+        // the frame alone and drags it.
+        QVERIFY(lineOf(QString::fromUtf8("Ctrl+クリック")).contains(QString::fromUtf8("追加・解除")));
+        const QString shiftClick = lineOf(QString::fromUtf8("Shift+クリック"));
+        QVERIFY(shiftClick.contains(QString::fromUtf8("ドラッグ")));
+        QVERIFY(!shiftClick.contains(QString::fromUtf8("追加")));
+    }
 };
 
 TRIMORA_QTEST_SUITE(ShellStartTest)
