@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the benchmarks (Release) and runs every area's jobs side by side with the peers.
-# Usage: bench/run.sh [imaging|psd|cutout|view|conversion ...]   (default: all areas)
-# The conversion area needs the shared corpus's photos: PHOTOS=<its photos/ folder>.
+# Usage: bench/run.sh [imaging|psd|cutout|view|shell|conversion|browser ...]   (default: all areas)
+# The conversion area needs the shared corpus's photos: PHOTOS=<its photos/ folder>;
+# the browser area the whole corpus: CORPUS=<folder made by ../shared/bench/make-corpus.py>.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -10,7 +11,7 @@ build="$top/build/bench"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIMORA_BENCH=ON \
   -DTRIMORA_TESTS=OFF -DTRIMORA_FUZZ=OFF -DTRIMORA_GUI=ON >/dev/null
 cmake --build "$build"
-areas=${*:-"imaging psd cutout view shell conversion"}
+areas=${*:-"imaging psd cutout view shell conversion browser"}
 for area in $areas; do
   echo "== $area"
   case $area in
@@ -18,6 +19,9 @@ for area in $areas; do
     conversion)
       if [ -n "${PHOTOS:-}" ]; then "$top/bench/conversion/run.sh" "$build" "$PHOTOS"
       else echo "PHOTOS=<folder of the shared corpus's photos> is needed"; fi ;;
+    browser)
+      if [ -n "${CORPUS:-}" ]; then "$top/bench/browser/run.sh" "$build" "$CORPUS"
+      else echo "CORPUS=<a corpus made by the shared make-corpus.py> is needed"; fi ;;
     *) [ -x "$top/bench/$area/run.sh" ] && "$top/bench/$area/run.sh" "$build" ;;
   esac
 done

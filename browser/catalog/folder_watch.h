@@ -19,7 +19,10 @@ public:
     // Called on the watcher thread once a burst of changes has settled; the windowed
     // program posts its folder-changed message from here.
     using Notifier = std::function<void()>;
-    static constexpr std::chrono::milliseconds kDefaultSettle{2000};
+    // Short: it only gathers the events of one operation (a copy writes, closes and
+    // renames) into one report. Bursts are gathered by the window's own 2-second refresh
+    // timer, which every report restarts; a longer wait here would add to it.
+    static constexpr std::chrono::milliseconds kDefaultSettle{100};
 
     explicit FolderWatch(Notifier notifier, std::chrono::milliseconds settle = kDefaultSettle);
     ~FolderWatch();

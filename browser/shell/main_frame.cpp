@@ -107,6 +107,11 @@ void CMainFrame::folderChanged()
     m_refreshTimer.start();
 }
 
+void CMainFrame::setCatalogSaveInterval(std::chrono::milliseconds interval)
+{
+    m_saveTimer.start(interval);
+}
+
 void CMainFrame::openFolder(const std::string& folder)
 {
     m_view->changeFolder(folder);

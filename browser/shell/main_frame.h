@@ -17,6 +17,8 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <chrono>
+
 #include <memory>
 #include <string>
 
@@ -54,6 +56,8 @@ public:
     void folderChanged();
     // A folder chosen by the user (chooser, recent list, a folder dropped on the window).
     void openFolder(const std::string& folder);
+    // Restarts the periodic catalog save with another interval.
+    void setCatalogSaveInterval(std::chrono::milliseconds interval);
     // Prints the selected items, or all when none is selected, on the kept printer.
     int printThumbnails();
 

@@ -233,9 +233,16 @@ void CMainFrame::popUpContextMenu(const QPoint& globalPos)
 {
     m_router.refresh();
     QMenu menu(this);
-    for (int id : {cmd::kOpenItem, cmd::kDelete, cmd::kRename, cmd::kNewFolder, cmd::kProperties})
-        menu.addAction(m_router.action(id));
-    menu.exec(globalPos);
+    for (int id : {cmd::kOpenItem, cmd::kDelete, cmd::kRename, cmd::kNewFolder, cmd::kProperties}) {
+        const QAction* command = m_router.action(id);
+        QAction* entry = menu.addAction(command->text());
+        entry->setEnabled(command->isEnabled());
+        entry->setData(id);
+    }
+    // The chosen command runs once the menu is gone: a label editor opened while the
+    // menu still holds the focus would lose it as the menu closes, and end at once.
+    if (const QAction* chosen = menu.exec(globalPos))
+        m_router.execute(chosen->data().toInt());
 }
 
 } // namespace browser

@@ -96,6 +96,8 @@ bool CMiruneApp::InitInstance()
                                            m_services.view ? *m_services.view : ViewServices::desktop());
     if (auto* qtPrompter = dynamic_cast<shell::QtPrompter*>(m_prompter))
         qtPrompter->setParentWidget(m_frame.get());
+    if (m_services.catalogSaveInterval)
+        m_frame->setCatalogSaveInterval(*m_services.catalogSaveInterval);
     m_frame->activateFrame();
     m_doc->OpenFolder(folder);
     m_frame->initialUpdate();

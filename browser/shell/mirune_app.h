@@ -36,6 +36,8 @@ struct MiruneServices {
     std::optional<ViewServices> view;
     // The folder watch's quiet time before it reports (tests shorten it).
     std::optional<std::chrono::milliseconds> watchSettle;
+    // How often a changed catalog is saved while the program runs (tests shorten it).
+    std::optional<std::chrono::milliseconds> catalogSaveInterval;
 };
 
 class CMiruneApp {

@@ -44,15 +44,15 @@ inline void writePhoto(const std::string& path, int width = 120, int height = 90
 class MiruneRun {
 public:
     // Starts the browser with the arguments ("/ipd" and the folder, say); with startNow
-    // false start() does it once the test has queued its answers.
+    // false start() does it once the test has queued its answers or changed the services.
     explicit MiruneRun(std::vector<std::string> args, testpic::InMemoryProfile* profile = nullptr,
                        bool startNow = true)
         : m_profile(profile != nullptr ? profile : &m_ownProfile)
     {
-        browser::ViewServices services;
-        services.openWithDesktop = [this](const std::string& path) { record.opened.push_back(path); };
-        services.startBrowser = [this](const std::string& folder) { record.browsers.push_back(folder); };
-        services.moveToTrash = [this](const std::string& path) {
+        browser::ViewServices viewServices;
+        viewServices.openWithDesktop = [this](const std::string& path) { record.opened.push_back(path); };
+        viewServices.startBrowser = [this](const std::string& folder) { record.browsers.push_back(folder); };
+        viewServices.moveToTrash = [this](const std::string& path) {
             const std::filesystem::path into = trash.path() / std::filesystem::path(path).filename();
             std::error_code ec;
             std::filesystem::rename(path, into, ec);
@@ -60,7 +60,7 @@ public:
                 record.trashed.push_back(path);
             return !ec;
         };
-        services.chooseDrop = [this](const QPoint&) {
+        viewServices.chooseDrop = [this](const QPoint&) {
             ++record.dropMenus;
             if (record.dropAnswers.empty())
                 return browser::DropChoice::Cancel;
@@ -68,17 +68,19 @@ public:
             record.dropAnswers.erase(record.dropAnswers.begin());
             return answer;
         };
-        browser::MiruneServices miruneServices;
-        miruneServices.profile = m_profile;
-        miruneServices.prompter = &prompter;
-        miruneServices.view = services;
-        miruneServices.watchSettle = std::chrono::milliseconds(50);
-        app = std::make_unique<browser::CMiruneApp>(std::move(args), miruneServices);
+        services.profile = m_profile;
+        services.prompter = &prompter;
+        services.view = viewServices;
+        services.watchSettle = std::chrono::milliseconds(50);
+        m_args = std::move(args);
         if (startNow)
             start();
     }
+    // Makes the program with the arguments and services (changed meanwhile, if at all)
+    // and starts it.
     void start()
     {
+        app = std::make_unique<browser::CMiruneApp>(m_args, services);
         started = app->InitInstance();
         if (started) {
             // Keys reach the window's shortcuts only while it is the active window.
@@ -111,11 +113,13 @@ public:
 
     testpic::ScriptedPrompter prompter;
     DesktopRecord record;
+    browser::MiruneServices services;
     testpic::TempDir trash;
     std::unique_ptr<browser::CMiruneApp> app;
     bool started = false;
 
 private:
+    std::vector<std::string> m_args;
     testpic::InMemoryProfile m_ownProfile;
     testpic::InMemoryProfile* m_profile;
 };

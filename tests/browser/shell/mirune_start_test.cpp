@@ -8,6 +8,7 @@
 #include <QTest>
 
 using namespace browsertest;
+namespace fs = std::filesystem;
 using browser::kDisplayMode;
 using browser::kEditMode;
 
@@ -150,6 +151,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run.labels().contains("new3.jpg"), 15000);
         QTest::qWait(browser::kRefreshDelayMs + 500);
         QCOMPARE(run.frame().refreshes(), 1);
+    }
+
+    void aChangedCatalogIsSavedWhileTheProgramRuns()
+    {
+        testpic::TempDir dir;
+        writePhoto(dir.file("a.jpg"));
+        browsertest::MiruneRun run({"/ipd", dir.path().string()}, nullptr, false);
+        run.services.catalogSaveInterval = std::chrono::milliseconds(300);
+        run.start();
+        QVERIFY(run.started);
+        run.app->document()->setSaveCatalog(true); // as "カタログ保存" switched on
+        // The first visit built the catalog in memory; nothing is on the disk yet.
+        const std::string catalog = run.app->document()->catalogPath();
+        QVERIFY(run.app->document()->dirty());
+        QVERIFY(!fs::exists(catalog));
+        QTRY_VERIFY(fs::exists(catalog));
+        QVERIFY(!run.app->document()->dirty());
+
+        // A picture appears: the refresh makes its cell and the next save keeps it.
+        writePhoto(dir.file("b.jpg"), 90, 60, 5);
+        QTRY_VERIFY_WITH_TIMEOUT(run.labels().contains("b.jpg"), 15000);
+        QTRY_VERIFY(!run.app->document()->dirty());
+        testpic::InMemoryProfile profile;
+        browsertest::MiruneRun again({"/ipd", dir.path().string()}, &profile);
+        QVERIFY(!again.app->document()->dirty());
+        QVERIFY(again.labels().contains("b.jpg"));
     }
 };
 

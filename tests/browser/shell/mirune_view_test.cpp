@@ -8,7 +8,9 @@
 #include "support/qt_test_suites.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 using namespace browsertest;
@@ -126,6 +128,44 @@ private slots:
             QVERIFY2(run.view().popup() == nullptr, label);
             QTest::mouseRelease(run.view().viewport(), Qt::LeftButton, both, run.centreOf(label));
         }
+    }
+
+    void contextMenuAndRecentFoldersRouteLikeTheMainMenu()
+    {
+        MiruneRun run({"/ipd", folder()});
+        QTRY_COMPARE(run.frame().refills(), 1); // the first show's refill, which drops the selection
+        // A right click on a picture offers the item commands; 名前の変更 opens its label.
+        bool found = false;
+        testpic::chooseFromNextPopupMenu(QString::fromUtf8("名前の変更"), &found);
+        const QPoint at = run.centreOf("a.jpg");
+        QTest::mouseClick(run.view().viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(run.view().selectedCount(), 1);
+        QVERIFY(run.frame().router().isEnabled(cmd::kRename));
+        QContextMenuEvent press(QContextMenuEvent::Mouse, at, run.view().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(run.view().viewport(), &press);
+        QVERIFY(found);
+        QTRY_VERIFY(run.view().editingLabel());
+        auto* editor = run.view().findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        QCOMPARE(editor->text(), QString("a.jpg"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!run.view().editingLabel());
+
+        // The folders visited are offered again, newest first, and open from the menu.
+        run.frame().openFolder(m_dir->file("sub"));
+        QMenu* recent = nullptr;
+        for (QMenu* menu : run.frame().findChildren<QMenu*>())
+            if (menu->title() == QString::fromUtf8("最近使ったファイル"))
+                recent = menu;
+        QVERIFY(recent != nullptr);
+        QVERIFY(recent->isEnabled());
+        const QList<QAction*> entries = recent->actions();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0]->text(), QString::fromStdString("&1 " + m_dir->file("sub")));
+        QCOMPARE(entries[1]->text(), QString::fromStdString("&2 " + folder()));
+        entries[1]->trigger();
+        QCOMPARE(run.app->document()->folder(), folder());
+        QVERIFY(run.labels().contains("a.jpg"));
     }
 };
 
