@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <csignal>
+
 namespace browser {
 
 CMiruneApp::CMiruneApp(std::vector<std::string> args, MiruneServices services)
@@ -112,6 +114,9 @@ void CMiruneApp::startLink()
     const auto descriptors = pipelink::AdoptLinkDescriptors(m_commandLine.readHandle, m_commandLine.writeHandle);
     if (!descriptors)
         return;
+    // An answer to a cutter that has given the link up must fail as a write, not end the
+    // program with the signal of a broken pipe.
+    std::signal(SIGPIPE, SIG_IGN);
     m_linkCommands = std::make_unique<LinkCommands>(*m_frame, *m_doc);
     m_pipeReader = std::make_unique<pipelink::PipeReader>(
         descriptors->readFd, descriptors->writeFd, *m_linkCommands,

@@ -6,6 +6,7 @@
 #include "tests/link/window_thread.h"
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     const auto descriptors = pipelink::AdoptLinkDescriptors(argv[3], argv[4]);
     if (!descriptors)
         return 3;
+    std::signal(SIGPIPE, SIG_IGN); // as the browser does in link mode
     linktest::WindowStateTarget target(argv[1]);
     {
         linktest::WindowThread window;

@@ -3,6 +3,7 @@
 // codes outside the table, and the end.
 #include "link/command_exchange.h"
 #include "link/link_codes.h"
+#include "link/pipe_io.h"
 #include "mirune_fixture.h"
 #include "support/qt_test_suites.h"
 
@@ -30,7 +31,19 @@ public:
     ~CutterEnds()
     {
         for (int fd : {m_commands[0], m_commands[1], m_answers[0], m_answers[1]})
-            ::close(fd);
+            if (fd >= 0)
+                ::close(fd);
+    }
+    // Sends a code and gives the link up at once, as a cutter whose wait ran out does.
+    void sendAndGiveUp(int32_t code)
+    {
+        uint8_t word[4];
+        putWord(word, code);
+        QCOMPARE(writeFully(m_commands[1], word, 1s), PipeIo::Done);
+        for (int* fd : {&m_commands[1], &m_answers[0]}) {
+            ::close(*fd);
+            *fd = -1;
+        }
     }
     std::vector<std::string> args(const std::string& folder, std::string_view token = kLinkToken) const
     {
@@ -154,6 +167,19 @@ private slots:
         QCOMPARE(cutter.send(LINK_QUIT), std::optional<int32_t>(0));
         QTRY_VERIFY(!run.frame().isVisible());
         QTRY_VERIFY(!run.app->pipeReader()->running());
+    }
+
+    void aCutterThatGivesUpLeavesTheBrowserRunning()
+    {
+        testpic::TempDir dir;
+        CutterEnds cutter;
+        MiruneRun run(cutter.args(dir.path().string()));
+        QVERIFY(run.started);
+        // The answer finds no reader: the pipe reader ends, the program goes on.
+        cutter.sendAndGiveUp(LINK_STATUS);
+        QTRY_VERIFY(!run.app->pipeReader()->running());
+        QVERIFY(run.frame().isVisible());
+        QCOMPARE(run.frame().windowTitle(), QString::fromStdString("MIRUNE - " + dir.path().string()));
     }
 
     void startUpChecksTokenAndDescriptors_data()
