@@ -17,8 +17,16 @@ namespace cutter {
 
 QString helpFilePath()
 {
+    return helpFilePath(QCoreApplication::applicationDirPath());
+}
+
+QString helpFilePath(const QString& programFolder)
+{
     const QString name = shell::toQString(kHelpFileName);
-    for (const QString& folder : {QCoreApplication::applicationDirPath(), QDir::currentPath()}) {
+    // TRIMORA_DATA_FROM_BIN leads from the installed programs' folder to their data folder,
+    // so an installed tree finds its help wherever its prefix was put.
+    const QString dataFolder = QDir::cleanPath(programFolder + QStringLiteral("/" TRIMORA_DATA_FROM_BIN));
+    for (const QString& folder : {programFolder, dataFolder, QDir::currentPath()}) {
         const QString path = QDir(folder).filePath(name);
         if (QFileInfo(path).isFile())
             return path;

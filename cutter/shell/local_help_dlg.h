@@ -31,9 +31,11 @@ private:
     bool m_loaded = false;
 };
 
-// Where the help file is read from: next to the program first, then the current folder.
-// The bare file name when neither holds it.
+// Where the help file is read from: next to the program first (the build tree), then the
+// data folder of an installed tree (share/trimora beside bin), then the current folder.
+// The bare file name when none holds it.
 QString helpFilePath();
+QString helpFilePath(const QString& programFolder);
 
 // The file's bytes as text: UTF-8 when they are valid UTF-8, else Shift-JIS.
 QString decodeHelpBytes(const QByteArray& bytes);

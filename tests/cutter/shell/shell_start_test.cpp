@@ -153,6 +153,23 @@ private slots:
         QVERIFY(shiftClick.contains(QString::fromUtf8("ドラッグ")));
         QVERIFY(!shiftClick.contains(QString::fromUtf8("追加")));
     }
+
+    void installedProgramFindsItsHelpInTheDataFolder()
+    {
+        // prefix/bin/trimora reads prefix/share/trimora/HT_HelpMsg.txt, whatever the prefix.
+        const QString prefix = m_dir.filePath("prefix");
+        QVERIFY(QDir().mkpath(prefix + "/bin") && QDir().mkpath(prefix + "/share/trimora"));
+        const QString installed = prefix + "/share/trimora/HT_HelpMsg.txt";
+        QFile file(installed);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(helpFilePath(prefix + "/bin"), installed);
+        // The build tree keeps its copy beside the program, and that one comes first.
+        QFile beside(prefix + "/bin/HT_HelpMsg.txt");
+        QVERIFY(beside.open(QIODevice::WriteOnly));
+        beside.close();
+        QCOMPARE(helpFilePath(prefix + "/bin"), prefix + "/bin/HT_HelpMsg.txt");
+    }
 };
 
 TRIMORA_QTEST_SUITE(ShellStartTest)

@@ -1,0 +1,91 @@
+#!/bin/sh
+# Installs the build into a scratch prefix, as a user or a package would, and runs each
+# installed program from there: the commands do a small real job, the browser makes a
+# catalog without a window, and both windowed programs start on the offscreen screen.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR
+set -u
+build=$1
+source=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix="$scratch/prefix"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# Nothing of the caller's settings or running programs: a home and runtime folder of its own.
+mkdir -m 700 "$scratch/runtime"
+mkdir -p "$scratch/home/.local/share"
+export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=offscreen
+
+cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 || { cat "$scratch/install.log"; fail "cmake --install"; exit 1; }
+
+for file in bin/trimora bin/mirune bin/trimora-cut bin/trimora-convert share/trimora/HT_HelpMsg.txt; do
+  [ -s "$prefix/$file" ] && pass "$file installed" || fail "$file is missing"
+done
+cmp -s "$prefix/share/trimora/HT_HelpMsg.txt" "$source/cutter/shell/resources/HT_HelpMsg.txt" || fail "help text differs"
+
+# Menu entries, icons of every theme size, file types.
+for entry in trimora mirune; do
+  desktop-file-validate "$prefix/share/applications/$entry.desktop" && pass "$entry.desktop is valid" \
+    || fail "$entry.desktop does not validate"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  for icon in apps/trimora apps/mirune mimetypes/application-x-trimora-layout; do
+    png="$prefix/share/icons/hicolor/${size}x$size/$icon.png"
+    # bytes 16 to 23 of a PNG are its width and height
+    [ "$(od -An -tu4 --endian=big -j 16 -N 8 "$png" 2>/dev/null | tr -s ' ')" = " $size $size" ] \
+      || fail "$icon is not a $size x $size PNG"
+  done
+done
+[ -s "$prefix/share/mime/packages/trimora.xml" ] && pass "file types installed" || fail "file types are missing"
+
+# The programs run from the installed tree: a copy in a folder of its own, so nothing of the
+# build tree (the help text beside the built program) can stand in for the installed data.
+work="$scratch/work"
+mkdir -p "$work/pictures"
+cp "$source/samples/harbour.jpg" "$work/pictures/harbour.jpg"
+cd "$work"
+
+for command in trimora-cut trimora-convert; do
+  "$prefix/bin/$command" --help >"$scratch/help.txt" 2>&1 && grep -q "^Usage: $command" "$scratch/help.txt" \
+    && pass "$command --help" || fail "$command --help"
+done
+
+# A frame layout of one frame (10,10)-(110,90), written as PNG (output type 9) at 100 %.
+le32() { printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"; }
+{ le32 0x02214231; le32 1; for word in 1 10 10 110 90 0 100 0 0 10 10 0 0 9 0; do le32 $word; done; } >"$work/one.wif"
+"$prefix/bin/trimora-cut" --layout one.wif --pattern cut-\$ --out cuts pictures/harbour.jpg >"$scratch/cut.log" 2>&1
+if [ -s cuts/cut-1.png ] && [ "$(head -c 8 cuts/cut-1.png | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] &&
+   [ "$(od -An -tu4 --endian=big -j 16 -N 8 cuts/cut-1.png | tr -s ' ')" = " 100 80" ]; then
+  pass "trimora-cut wrote a 100 x 80 PNG"
+else
+  cat "$scratch/cut.log"; ls -l cuts 2>&1; fail "trimora-cut"
+fi
+
+"$prefix/bin/trimora-convert" --type 9 --scale 50 --pattern half --out web pictures/harbour.jpg >"$scratch/convert.log" 2>&1
+if [ -s web/half.png ] && [ "$(head -c 4 web/half.png | od -An -tx1 | tr -d ' ')" = 89504e47 ]; then
+  pass "trimora-convert wrote a PNG"
+else
+  cat "$scratch/convert.log"; ls -l web 2>&1; fail "trimora-convert"
+fi
+
+# The browser keeps catalogs when its "カタログ保存" setting is on.
+mkdir -p "$HOME/.config/QM-KESTREL"
+printf '[EDIT_MODE]\nSAVE_MIRUNE=1\n' >"$HOME/.config/QM-KESTREL/Mirune.conf"
+"$prefix/bin/mirune" /mt /ipd "$work/pictures" >"$scratch/mirune.log" 2>&1
+[ -s "$work/pictures/.FolderInf" ] && pass "mirune /mt made a catalog" || { cat "$scratch/mirune.log"; fail "mirune /mt"; }
+
+# A windowed program that starts well keeps running until it is told to stop; one that
+# cannot start (a missing library, plugin or file) ends at once.
+for program in "trimora /NOSPLASH $work/pictures/harbour.jpg" "mirune $work/pictures"; do
+  set -- $program
+  name=$1
+  shift
+  timeout 8 "$prefix/bin/$name" "$@" >"$scratch/$name.log" 2>&1
+  status=$?
+  [ $status -eq 124 ] && pass "$name runs on the offscreen screen" || { cat "$scratch/$name.log"; fail "$name ended with $status"; }
+done
+
+[ $failures -eq 0 ] && echo "install tree: all checks passed" || echo "install tree: $failures failed"
+[ $failures -eq 0 ]
