@@ -20,7 +20,8 @@ export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=o
 
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 || { cat "$scratch/install.log"; fail "cmake --install"; exit 1; }
 
-for file in bin/trimora bin/mirune bin/trimora-cut bin/trimora-convert share/trimora/HT_HelpMsg.txt; do
+for file in bin/trimora bin/mirune bin/trimora-cut bin/trimora-convert bin/trimora-thumbnailer \
+            share/trimora/HT_HelpMsg.txt share/thumbnailers/trimora.thumbnailer; do
   [ -s "$prefix/$file" ] && pass "$file installed" || fail "$file is missing"
 done
 cmp -s "$prefix/share/trimora/HT_HelpMsg.txt" "$source/cutter/shell/resources/HT_HelpMsg.txt" || fail "help text differs"
@@ -61,6 +62,13 @@ if [ -s cuts/cut-1.png ] && [ "$(head -c 8 cuts/cut-1.png | od -An -tx1 | tr -d 
   pass "trimora-cut wrote a 100 x 80 PNG"
 else
   cat "$scratch/cut.log"; ls -l cuts 2>&1; fail "trimora-cut"
+fi
+
+"$prefix/bin/trimora-thumbnailer" -s 64 pictures/harbour.jpg thumb.png >"$scratch/thumb.log" 2>&1
+if [ "$(od -An -tu4 --endian=big -j 16 -N 8 thumb.png 2>/dev/null | tr -s ' ')" = " 64 42" ]; then
+  pass "trimora-thumbnailer wrote a 64 x 42 PNG"
+else
+  cat "$scratch/thumb.log"; fail "trimora-thumbnailer"
 fi
 
 "$prefix/bin/trimora-convert" --type 9 --scale 50 --pattern half --out web pictures/harbour.jpg >"$scratch/convert.log" 2>&1

@@ -10,6 +10,7 @@
 #include "support/in_memory_profile.h"
 #include "support/picture_builders.h"
 #include "support/scripted_prompter.h"
+#include "support/shell_quote.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using cutter::Rect;
 
-std::string quoted(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using testpic::quoted;
 
 std::string readFile(const fs::path& path)
 {

@@ -6,19 +6,14 @@
 #include "core/png/png_load.h"
 #include "core/png/record_builders.h"
 #include "cutter/tools/conversion/file_list_rows.h"
+#include "support/shell_quote.h"
 
 #include <sys/wait.h>
 
 namespace cuttest {
 namespace {
 
-std::string quoted(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using testpic::quoted;
 
 class TrimoraConvertTest : public ConversionTest {
 protected:
