@@ -1,5 +1,6 @@
 // The browser's program entry.
 #include "browser/shell/mirune_app.h"
+#include "shell_common/qt_translations.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     QApplication qapp(argc, argv);
+    shell::installQtTranslations(qapp);
     int result = 0;
     {
         browser::CMiruneApp app(std::move(args));
