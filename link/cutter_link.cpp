@@ -128,7 +128,7 @@ void CutterLink::LaunchBrowser(std::string_view folder)
     auto launch = std::make_unique<Launch>();
     launch->pid = pid;
     Launch& watched = *launch;
-    launch->thread = std::thread([&watched, post = m_postEnded] { watchChild(watched, post); });
+    launch->thread = std::thread([&watched, post = m_postEnded] { BrowserLauncher(watched, post); });
     m_launches.push_back(std::move(launch));
     m_pid = pid;
     m_active = true;
@@ -136,7 +136,7 @@ void CutterLink::LaunchBrowser(std::string_view folder)
     SendBrowserCommand(LINK_RESTORE);
 }
 
-void CutterLink::watchChild(Launch& launch, const EndedPoster& postEnded)
+void CutterLink::BrowserLauncher(Launch& launch, const EndedPoster& postEnded)
 {
     const int process = openProcessDescriptor(launch.pid);
     for (;;) {

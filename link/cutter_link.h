@@ -56,7 +56,8 @@ private:
     pid_t spawnBrowser(std::string_view folder);
     void endLink();
     void reapFinishedLaunches();
-    static void watchChild(Launch& launch, const EndedPoster& postEnded);
+    // The thread that waits for one child to end and posts its end.
+    static void BrowserLauncher(Launch& launch, const EndedPoster& postEnded);
 
     std::string m_program;
     EndedPoster m_postEnded;
