@@ -21,7 +21,7 @@ extra=$(mktemp -d)
 trap 'rm -rf "$extra"' EXIT
 cores=$(nproc)
 for set in photos pages-grey pages-bw; do
-  n=$(find "$corpus/$set" -maxdepth 1 -type f ! -name '.*' | wc -l)
+  n=$(find -L "$corpus/$set" -maxdepth 1 -type f ! -name '.*' | wc -l)
   for visit in first second; do
     for workers in 1 "$cores"; do
       # Named so that each first visit runs before its second one; items from the number.
@@ -33,7 +33,7 @@ for set in photos pages-grey pages-bw; do
 done
 window="$build/bench/browser/mirune_window_bench"
 if [ -x "$window" ]; then
-  n=$(find "$corpus/photos" -maxdepth 1 -type f ! -name '.*' | wc -l)
+  n=$(find -L "$corpus/photos" -maxdepth 1 -type f ! -name '.*' | wc -l)
   for visit in first second; do
     script="$extra/thumbs-photos-window-${visit}-$n"
     {
