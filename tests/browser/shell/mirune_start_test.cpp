@@ -41,16 +41,19 @@ private slots:
 
     void noProgressDialogUnderIpdButTheRebuildShowsIt()
     {
+        // 500 new pictures, far over the count that brings the dialog up without "/ipd".
         testpic::TempDir dir;
-        for (int i = 0; i < 6; ++i)
-            writePhoto(dir.file("n" + std::to_string(i) + ".jpg"), 64, 48, uint32_t(i + 11));
+        writePhoto(dir.file("n0.jpg"), 32, 24, 11);
+        for (int i = 1; i < 500; ++i)
+            fs::copy_file(dir.file("n0.jpg"), dir.file("n" + std::to_string(i) + ".jpg"));
         MiruneRun run({"/ipd", dir.path().string()});
         QCOMPARE(run.app->feedback()->dialogsOpened(), 0);
+        QCOMPARE(run.view().count(), 501);
         QTest::keyClick(&run.view(), Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(run.app->feedback()->dialogsOpened(), 1);
         QVERIFY(run.app->feedback()->dialog() == nullptr); // closed again
         QVERIFY(run.frame().isEnabled());
-        QCOMPARE(run.view().count(), 7);
+        QCOMPARE(run.view().count(), 501);
     }
 
     void endsWithoutWindowOnAFilePathOrNoFolder_data()
