@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the benchmarks (Release) and runs every area's jobs side by side with the peers.
-# Usage: bench/run.sh [imaging|psd|cutout|view|shell|conversion|browser ...]   (default: all areas)
+# Usage: bench/run.sh [imaging|psd|thumbnailer|cutout|view|shell|conversion|browser ...]   (default: all areas)
 # The conversion area needs the shared corpus's photos: PHOTOS=<its photos/ folder>;
 # the browser area the whole corpus: CORPUS=<folder made by ../shared/bench/make-corpus.py>.
 set -eu
@@ -11,7 +11,7 @@ build="$top/build/bench"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIMORA_BENCH=ON \
   -DTRIMORA_TESTS=OFF -DTRIMORA_FUZZ=OFF -DTRIMORA_GUI=ON >/dev/null
 cmake --build "$build"
-areas=${*:-"imaging psd cutout view shell conversion browser"}
+areas=${*:-"imaging psd thumbnailer cutout view shell conversion browser"}
 for area in $areas; do
   echo "== $area"
   case $area in

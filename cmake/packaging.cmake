@@ -2,7 +2,8 @@
 # puts under the prefix. dpkg-shlibdeps names the libraries the programs link (Qt,
 # libpng, libjpeg, libtiff, giflib, zlib); the list below adds what they load or read
 # at run time without linking it.
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Debian keeps a package's documents under its own name.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/trimora)
 
 set(CPACK_PACKAGE_NAME "trimora")
 set(CPACK_PACKAGE_VENDOR "QM-KESTREL")
