@@ -2,6 +2,7 @@
 
 #include "core/dib.h"
 #include "core/dib_ctrl.h"
+#include "thumbnailer/composite_thumbnail.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,8 @@ Thumbnail makeThumbnail(const ThumbnailRequest& request)
     Thumbnail result;
     if (!request.path || request.size < 1)
         return result;
+    if (std::optional<Thumbnail> quick = compositeThumbnail(request.path, request.size))
+        return std::move(*quick);
     core::CDibCtrl dib;
     dib.setReporter(request.report);
     dib.SetSizeLimit(kLargestSide, kLargestSide);
@@ -27,7 +30,8 @@ Thumbnail makeThumbnail(const ThumbnailRequest& request)
     result.sourceWidth = loaded->width;
     result.sourceHeight = loaded->height;
 
-    if (std::max(loaded->width, loaded->height) > request.size) {
+    const Sides sides = fittedSides(loaded->width, loaded->height, request.size);
+    if (sides.width != loaded->width || sides.height != loaded->height) {
         picture = dib.FitPicture(picture, request.size, request.size);
         if (!picture)
             return result;

@@ -1,8 +1,9 @@
 #pragma once
 // The thumbnail of a picture file for the desktop's file managers: the picture as the
 // programs load it (for a Photoshop document, its stored composite through our PSD
-// reader), reduced by area averaging to fit a square of the asked size, as a 24-bit
-// picture. Pictures that already fit keep their size: a thumbnail never enlarges.
+// reader; RGB and grey ones stream through composite_thumbnail.h), reduced by area
+// averaging to fit a square of the asked size, as a 24-bit picture. Pictures that
+// already fit keep their size: a thumbnail never enlarges.
 
 #include "core/picture.h"
 

@@ -36,20 +36,34 @@ protected:
         return run("-s " + std::to_string(size) + " " + quoted(input) + " " + quoted(output));
     }
 
-    // An RGB document whose left part (up to column split) is red and the rest blue.
-    std::string twoColourDocument(int width, int height, int split, psdtest::Compression compression)
+    // A document whose left part (up to column split) is red and the rest blue: in RGB
+    // (read as it streams from the composite) or indexed (read through the picture loader).
+    std::string twoColourDocument(int width, int height, int split, psdtest::Compression compression,
+                                  bool indexed = false)
     {
-        std::vector<psdtest::Plane> planes(3, psdtest::Plane(size_t(width) * size_t(height)));
+        const size_t pixels = size_t(width) * size_t(height);
+        std::vector<psdtest::Plane> planes(indexed ? 1 : 3, psdtest::Plane(pixels));
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const size_t i = size_t(y) * size_t(width) + size_t(x);
-                planes[0][i] = x < split ? 255 : 0;
-                planes[2][i] = x < split ? 0 : 255;
+                if (indexed) {
+                    planes[0][i] = x < split ? 0 : 1;
+                } else {
+                    planes[0][i] = x < split ? 255 : 0;
+                    planes[2][i] = x < split ? 0 : 255;
+                }
             }
         }
         psdtest::Document doc;
         doc.width = uint32_t(width);
         doc.height = uint32_t(height);
+        if (indexed) {
+            doc.mode = 2;
+            doc.channels = 1;
+            doc.colourModeData.assign(768, 0);
+            doc.colourModeData[0] = 255;       // entry 0: red
+            doc.colourModeData[512 + 1] = 255; // entry 1: blue
+        }
         doc.image = psdtest::imageData(compression, planes, width, height, 8);
         const std::string path = dir.file("two-colour.psd");
         EXPECT_TRUE(psdtest::writeFile(path, doc.bytes()));
@@ -62,22 +76,25 @@ TEST_F(ThumbnailerTest, ReducesByAreaAveragingToTheAskedSize)
     // 300 x 200 into 64: each thumbnail pixel covers 4.6875 document pixels a side. The
     // colours change at column 150, in the middle of thumbnail column 32, whose pixels
     // take half of each colour.
-    const std::string input = twoColourDocument(300, 200, 150, psdtest::Compression::PackBits);
-    const std::string output = dir.file("thumb.png");
-    ASSERT_EQ(thumbnail(input, 64, output), 0);
-    psdtest::RgbaImage png;
-    ASSERT_TRUE(psdtest::readPngAsRgba(output, png));
-    EXPECT_EQ(png.width, 64);
-    EXPECT_EQ(png.height, 42);
-    for (int y : {0, 20, 41}) {
-        SCOPED_TRACE("row " + std::to_string(y));
-        for (int x = 0; x < 64; ++x) {
-            // the part of column x that lies left of the edge, in document pixels
-            const double left = std::clamp(150.0 - x * 300.0 / 64, 0.0, 300.0 / 64) / (300.0 / 64);
-            const uint8_t* p = png.at(x, y);
-            EXPECT_NEAR(p[0], 255 * left, 1.0) << "column " << x;
-            EXPECT_EQ(p[1], 0) << "column " << x;
-            EXPECT_NEAR(p[2], 255 * (1 - left), 1.0) << "column " << x;
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "indexed" : "RGB");
+        const std::string input = twoColourDocument(300, 200, 150, psdtest::Compression::PackBits, indexed);
+        const std::string output = dir.file("thumb.png");
+        ASSERT_EQ(thumbnail(input, 64, output), 0);
+        psdtest::RgbaImage png;
+        ASSERT_TRUE(psdtest::readPngAsRgba(output, png));
+        EXPECT_EQ(png.width, 64);
+        EXPECT_EQ(png.height, 42);
+        for (int y : {0, 20, 41}) {
+            SCOPED_TRACE("row " + std::to_string(y));
+            for (int x = 0; x < 64; ++x) {
+                // the part of column x that lies left of the edge, in document pixels
+                const double left = std::clamp(150.0 - x * 300.0 / 64, 0.0, 300.0 / 64) / (300.0 / 64);
+                const uint8_t* p = png.at(x, y);
+                EXPECT_NEAR(p[0], 255 * left, 1.0) << "column " << x;
+                EXPECT_EQ(p[1], 0) << "column " << x;
+                EXPECT_NEAR(p[2], 255 * (1 - left), 1.0) << "column " << x;
+            }
         }
     }
 }
