@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         core::CPngLoad::RotateRecord(cut, 1);
         (void)core::CPngLoad::ScaleRecord(cut, 0.37);
         (void)core::CPngLoad::ScaleRecord(cut, 1.6);
-        (void)loader.RecordToPicture(0, 0);
+        (void)loader.RecordToPicture(core::CPngLoad::AlphaMode::Drop, 0);
     }
     return 0;
 }

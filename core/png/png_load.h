@@ -54,9 +54,12 @@ public:
     // The byte size of the 24-bit picture the own record makes (0 without a record).
     int64_t pictureSize() const { return m_pictureSize; }
 
-    // A new 24-bit picture. Mode 1 blends alpha over the background, mode 0 drops it.
-    static Picture RecordToPicture(const PngRecord& record, int mode, COLORREF background);
-    Picture RecordToPicture(int mode, COLORREF background) const;
+    // What RecordToPicture does with a 32-bit record's alpha channel.
+    enum class AlphaMode { Drop = 0, Blend = 1 };
+
+    // A new 24-bit picture, alpha blended over the background or dropped.
+    static Picture RecordToPicture(const PngRecord& record, AlphaMode mode, COLORREF background);
+    Picture RecordToPicture(AlphaMode mode, COLORREF background) const;
 
     // A new record cut from the own record; empty when nothing is left or memory fails.
     PngRecord CropRecord(int left, int top, int right, int bottom) const;

@@ -6,6 +6,7 @@
 // allocated before the jump point was set.
 
 #include "core/png/png_load.h"
+#include "core/png/png_codes.h"
 #include "core/png/png_messages.h"
 
 #include <png.h>
@@ -21,11 +22,7 @@ namespace {
 
 using png_detail::PngMessageTarget;
 
-constexpr int kReadDone = 0;
-constexpr int kCannotOpen = 100;
-constexpr int kNoLibpng = 101;
-constexpr int kNotPng = 103;
-constexpr int kStoppedBeforeHeader = 104;
+using png_detail::PngReadCode;
 
 constexpr size_t kSignatureBytes = 8;
 constexpr size_t kMacBinaryHeaderBytes = 128;
@@ -102,26 +99,26 @@ void requestTransformations(png_structp png, png_infop info)
     png_set_interlace_handling(png);
 }
 
-int readHeader(PngReadSession* s)
+PngReadCode readHeader(PngReadSession* s)
 {
     s->file = std::fopen(s->messages.path, "rb");
     if (!s->file)
-        return kCannotOpen;
+        return PngReadCode::CannotOpen;
     s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s->messages,
                                     png_detail::reportLibpngError, png_detail::reportLibpngWarning);
     if (!s->png)
-        return kNoLibpng;
+        return PngReadCode::NoLibpng;
     s->info = png_create_info_struct(s->png);
     s->end = png_create_info_struct(s->png);
     if (!s->info || !s->end)
-        return kNoLibpng;
+        return PngReadCode::NoLibpng;
     if (!readSignature(s->file)) {
         reportNotPng(s->messages);
-        return kNotPng;
+        return PngReadCode::NotPng;
     }
 
     if (setjmp(png_jmpbuf(s->png)))
-        return kStoppedBeforeHeader;
+        return PngReadCode::StoppedBeforeHeader;
     png_init_io(s->png, s->file);
     png_set_sig_bytes(s->png, int(kSignatureBytes));
     png_read_info(s->png, s->info);
@@ -134,17 +131,17 @@ int readHeader(PngReadSession* s)
     s->bitsPerPixel = png_get_channels(s->png, s->info) * png_get_bit_depth(s->png, s->info);
     s->alpha = (png_get_color_type(s->png, s->info) & PNG_COLOR_MASK_ALPHA) ? 1 : 0;
     s->libpngRowBytes = png_get_rowbytes(s->png, s->info);
-    return kReadDone;
+    return PngReadCode::Done;
 }
 
 // An error ends the read like its end: the rows libpng had not reached stay zero.
-int readRows(PngReadSession* s, png_bytepp rows)
+PngReadCode readRows(PngReadSession* s, png_bytepp rows)
 {
     if (setjmp(png_jmpbuf(s->png)))
-        return kReadDone;
+        return PngReadCode::Done;
     png_read_image(s->png, rows);
     png_read_end(s->png, s->end);
-    return kReadDone;
+    return PngReadCode::Done;
 }
 
 void closeSession(PngReadSession* s)
@@ -168,7 +165,7 @@ int64_t CPngLoad::PngOpen(const char* path)
     PngReadSession session;
     session.messages = {path, &m_reporter};
     int64_t result = -1;
-    if (readHeader(&session) == kReadDone
+    if (readHeader(&session) == PngReadCode::Done
         && (session.bitsPerPixel == 24 || session.bitsPerPixel == 32)) {
         PngRecord record = PngRecord::allocate(session.width, session.height, session.bitsPerPixel,
                                                session.alpha != 0, m_maxRecordBytes);

@@ -5,6 +5,7 @@
 
 #include "core/dib.h"
 #include "core/png/png_load.h"
+#include "core/png/png_codes.h"
 #include "core/png/png_messages.h"
 
 #include <png.h>
@@ -19,12 +20,7 @@ namespace {
 
 using png_detail::PngMessageTarget;
 
-constexpr int kWritten = 0;
-constexpr int kCannotOpen = 100;
-constexpr int kNoLibpng = 101;
-constexpr int kNotWritable = 102;
-constexpr int kStopped = 103;
-constexpr int kCannotClose = 104;
+using png_detail::PngWriteCode;
 
 constexpr int kCompressionLevel = 6;
 constexpr int kCompressionMemLevel = 9;
@@ -45,21 +41,21 @@ struct PngWriteSession {
     png_bytepp rows = nullptr;
 };
 
-int writeFile(PngWriteSession* s)
+PngWriteCode writeFile(PngWriteSession* s)
 {
     s->file = std::fopen(s->messages.path, "wb");
     if (!s->file)
-        return kCannotOpen;
+        return PngWriteCode::CannotOpen;
     s->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s->messages,
                                      png_detail::reportLibpngError, png_detail::reportLibpngWarning);
     if (!s->png)
-        return kNoLibpng;
+        return PngWriteCode::NoLibpng;
     s->info = png_create_info_struct(s->png);
     if (!s->info)
-        return kNoLibpng;
+        return PngWriteCode::NoLibpng;
 
     if (setjmp(png_jmpbuf(s->png)))
-        return kStopped;
+        return PngWriteCode::Stopped;
     png_init_io(s->png, s->file);
     png_set_compression_level(s->png, kCompressionLevel);
     png_set_compression_mem_level(s->png, kCompressionMemLevel);
@@ -74,16 +70,16 @@ int writeFile(PngWriteSession* s)
     png_set_bgr(s->png);
     png_write_image(s->png, s->rows);
     png_write_end(s->png, s->info);
-    return kWritten;
+    return PngWriteCode::Written;
 }
 
-void closeSession(PngWriteSession* s, int& code)
+void closeSession(PngWriteSession* s, PngWriteCode& code)
 {
     if (s->png)
         png_destroy_write_struct(&s->png, s->info ? &s->info : nullptr);
     // A failed close means the last bytes never reached the disk.
-    if (s->file && std::fclose(s->file) != 0 && code == kWritten)
-        code = kCannotClose;
+    if (s->file && std::fclose(s->file) != 0 && code == PngWriteCode::Written)
+        code = PngWriteCode::CannotClose;
     s->png = nullptr;
     s->info = nullptr;
     s->file = nullptr;
@@ -95,13 +91,13 @@ bool writable(const PngRecord& record)
                       || (record.bitsPerPixel() == 24 && record.alpha() == 0));
 }
 
-int saveRecord(const char* path, const PngRecord& record, const CPngLoad::Reporter* reporter,
+PngWriteCode saveRecord(const char* path, const PngRecord& record, const CPngLoad::Reporter* reporter,
                int32_t xPelsPerMeter = 0, int32_t yPelsPerMeter = 0)
 {
     if (!writable(record))
-        return kNotWritable;
+        return PngWriteCode::NotWritable;
     if (!path)
-        return kCannotOpen;
+        return PngWriteCode::CannotOpen;
     PngWriteSession session;
     session.messages = {path, reporter};
     session.width = png_uint_32(record.width());
@@ -116,7 +112,7 @@ int saveRecord(const char* path, const PngRecord& record, const CPngLoad::Report
         session.writeSignificantBits = session.writeSignificantBits || b != 8;
     // libpng copies each row before reordering its channels, so the rows stay as they are.
     session.rows = const_cast<PngRecord&>(record).rows();
-    int code = writeFile(&session);
+    PngWriteCode code = writeFile(&session);
     closeSession(&session, code);
     return code;
 }
@@ -125,7 +121,7 @@ int saveRecord(const char* path, const PngRecord& record, const CPngLoad::Report
 
 int CPngLoad::PngSaveRecord(const char* path, const PngRecord& record)
 {
-    return saveRecord(path, record, &m_reporter) == kWritten ? 0 : -1;
+    return saveRecord(path, record, &m_reporter) == PngWriteCode::Written ? 0 : -1;
 }
 
 int CPngLoad::PngSave(const char* path, const Picture& pic)
@@ -139,8 +135,9 @@ int CPngLoad::PngSave(const char* path, const Picture& pic)
     // Both are bottom-up with rows padded to 4 bytes, so the blocks have the same layout.
     std::memcpy(record.pixels(), layout->pixels, size_t(record.imageBytes()));
     // The picture's resolution goes with it; a record has none of its own.
-    return saveRecord(path, record, &m_reporter, layout->xPelsPerMeter, layout->yPelsPerMeter) == kWritten
-        ? 0 : -1;
+    const PngWriteCode code =
+        saveRecord(path, record, &m_reporter, layout->xPelsPerMeter, layout->yPelsPerMeter);
+    return code == PngWriteCode::Written ? 0 : -1;
 }
 
 } // namespace core

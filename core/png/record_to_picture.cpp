@@ -11,8 +11,6 @@ namespace core {
 
 namespace {
 
-constexpr int kBlend = 1;
-
 NewDib pictureSpec(const PngRecord& record)
 {
     NewDib spec;
@@ -29,7 +27,7 @@ inline uint8_t blend(uint32_t background, uint32_t colour, uint32_t alpha)
 }
 
 // Writes the picture of the record into a buffer of exactly its byte size.
-void writePicture(const PngRecord& record, int mode, COLORREF background, uint8_t* out)
+void writePicture(const PngRecord& record, CPngLoad::AlphaMode mode, COLORREF background, uint8_t* out)
 {
     const NewDib spec = pictureSpec(record);
     std::memset(out, 0, size_t(dibByteSize(spec)));
@@ -47,7 +45,7 @@ void writePicture(const PngRecord& record, int mode, COLORREF background, uint8_
             std::memcpy(dst, src, std::min(stride, size_t(record.rowBytes())));
             continue;
         }
-        const bool blendPixels = mode == kBlend && record.alpha();
+        const bool blendPixels = mode == CPngLoad::AlphaMode::Blend && record.alpha();
         for (int x = 0; x < record.width(); ++x, src += 4, dst += 3) {
             if (blendPixels) {
                 dst[0] = blend(bgBlue, src[0], src[3]);
@@ -77,7 +75,7 @@ int64_t CPngLoad::pictureSizeFor(int width, int height)
     return (3 * int64_t(width) + 3) / 4 * 4 * int64_t(height) + 54;
 }
 
-Picture CPngLoad::RecordToPicture(const PngRecord& record, int mode, COLORREF background)
+Picture CPngLoad::RecordToPicture(const PngRecord& record, AlphaMode mode, COLORREF background)
 {
     if (!convertible(record))
         return {};
@@ -88,7 +86,7 @@ Picture CPngLoad::RecordToPicture(const PngRecord& record, int mode, COLORREF ba
     return pic;
 }
 
-Picture CPngLoad::RecordToPicture(int mode, COLORREF background) const
+Picture CPngLoad::RecordToPicture(AlphaMode mode, COLORREF background) const
 {
     return RecordToPicture(m_record, mode, background);
 }
@@ -100,10 +98,10 @@ int CPngLoad::PngLoad(std::span<uint8_t> buffer, COLORREF background)
     const uint64_t size = dibByteSize(pictureSpec(m_record));
     if (buffer.size() < size)
         return -1;
-    writePicture(m_record, kBlend, background, buffer.data());
+    writePicture(m_record, AlphaMode::Blend, background, buffer.data());
     return 0;
 }
 
-Picture CPngLoad::PngLoadNew(COLORREF background) { return RecordToPicture(kBlend, background); }
+Picture CPngLoad::PngLoadNew(COLORREF background) { return RecordToPicture(AlphaMode::Blend, background); }
 
 } // namespace core

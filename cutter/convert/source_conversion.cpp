@@ -17,8 +17,6 @@
 namespace cutter {
 namespace {
 
-constexpr int kBlendAlpha = 1;
-
 core::Picture convertPicture(CTrimoraDoc& doc, const GConvSettings& settings, double factor,
                              core::Prompter& prompter)
 {
@@ -46,7 +44,7 @@ core::Picture convertAlphaRecord(CTrimoraDoc& doc, const GConvSettings& settings
 {
     core::CPngLoad& png = doc.pngObject();
     if (settings.rotation == 0 && factor == 1)
-        return png.RecordToPicture(kBlendAlpha, doc.viewBackground());
+        return png.RecordToPicture(core::CPngLoad::AlphaMode::Blend, doc.viewBackground());
     const core::PngRecord& own = *png.GetRecord();
     core::PngRecord work = png.CropRecord(0, 0, own.width(), own.height());
     if (!work || !core::CPngLoad::RotateRecord(work, settings.rotation))
@@ -56,7 +54,8 @@ core::Picture convertAlphaRecord(CTrimoraDoc& doc, const GConvSettings& settings
         if (!work)
             return {};
     }
-    core::Picture pic = core::CPngLoad::RecordToPicture(work, kBlendAlpha, doc.viewBackground());
+    core::Picture pic =
+        core::CPngLoad::RecordToPicture(work, core::CPngLoad::AlphaMode::Blend, doc.viewBackground());
     if (pic)
         png.AttachRecord(std::move(work));
     return pic;

@@ -4,6 +4,7 @@
 #include "cutter/cutout/fit_to_canvas.h"
 #include "cutter/cutout/output_conversion.h"
 #include "cutter/cutout/progress_thumbnail.h"
+#include "cutter/document/output_types.h"
 #include "cutter/document/trimora_doc.h"
 
 #include <algorithm>
@@ -87,7 +88,8 @@ bool CutOutEngine::cutOutPicture(CTrimoraDoc& doc, int index, const std::string&
         if (!pic)
             return false;
     }
-    pic = ConvertToOutputType(m_dib, pic, frame.outputType);
+    const OutputType* type = outputTypeAt(frame.outputType);
+    pic = type ? ConvertToOutputType(m_dib, pic, frame.outputType) : core::Picture();
     if (!pic)
         return false;
     if (frame.outputMode == kOutputFixedSize && frame.baseRect == 1) {
@@ -95,7 +97,7 @@ bool CutOutEngine::cutOutPicture(CTrimoraDoc& doc, int index, const std::string&
         if (!pic)
             return false;
     }
-    return m_writer.write(outputFormatOfType(frame.outputType), path, pic, replaceExisting);
+    return m_writer.write(type->format, path, pic, replaceExisting);
 }
 
 bool CutOutEngine::cutOutAlphaRecord(CTrimoraDoc& doc, int index, const std::string& path,

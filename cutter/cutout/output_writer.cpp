@@ -42,20 +42,6 @@ int writeRecord(const char* path, const core::Picture& pic)
 
 } // namespace
 
-OutputFormat outputFormatOfType(int outputType)
-{
-    switch (outputType) {
-    case 3:
-    case 4: return OutputFormat::Jpg;
-    case 5:
-    case 7: return OutputFormat::Tif;
-    case 6: return OutputFormat::TifGrey;
-    case 8: return OutputFormat::Gif;
-    case 9: return OutputFormat::Png;
-    default: return OutputFormat::Bmp;
-    }
-}
-
 OutputWriter::OutputWriter()
 {
     // Every TIFF the cut-out writes is compressed.

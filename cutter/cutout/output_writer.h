@@ -8,22 +8,11 @@
 #include "core/picture.h"
 #include "core/png/png_load.h"
 #include "core/png/png_record.h"
+#include "cutter/document/output_types.h"
 
 #include <string>
 
 namespace cutter {
-
-enum class OutputFormat {
-    Bmp,      // the record as it stands (any depth)
-    Jpg,      // 24-bit colour or 8-bit grey
-    Tif,      // compressed: LZW for colour and palettes, CCITT Group 4 for two levels
-    TifGrey,  // 8-bit written as grey levels, compressed
-    Gif,      // 8-bit (or fewer) palette
-    Png,      // 24-bit, no alpha
-};
-
-// The file format an output type (0 to 9) is written in; Bmp for an unknown type.
-OutputFormat outputFormatOfType(int outputType);
 
 class OutputWriter {
 public:

@@ -9,7 +9,6 @@ namespace {
 
 constexpr core::COLORREF kThumbnailBackground = 0xFFFFFF;
 constexpr int kThumbnailSharpness = 60;
-constexpr int kBlendAlpha = 1;
 
 } // namespace
 
@@ -30,7 +29,8 @@ core::Picture progressThumbnail(core::CDibCtrl& dib, const core::PngRecord& reco
     const core::PngRecord fitted = core::CPngLoad::FitRecord(record, kThumbnailSide, kThumbnailSide);
     if (!fitted)
         return {};
-    core::Picture flat = core::CPngLoad::RecordToPicture(fitted, kBlendAlpha, kThumbnailBackground);
+    core::Picture flat =
+        core::CPngLoad::RecordToPicture(fitted, core::CPngLoad::AlphaMode::Blend, kThumbnailBackground);
     flat = dib.SharpenPicture(std::move(flat), kThumbnailSharpness);
     return FitToCanvas(flat, kThumbnailSide, kThumbnailSide, kThumbnailBackground);
 }

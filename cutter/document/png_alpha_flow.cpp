@@ -9,8 +9,6 @@ namespace cutter {
 namespace {
 
 constexpr core::COLORREF kWhite = 0xFFFFFF;
-constexpr int kDropAlpha = 0;
-constexpr int kBlendAlpha = 1;
 
 } // namespace
 
@@ -29,7 +27,7 @@ bool CTrimoraDoc::loadPngPicture(const std::string& path)
 
     core::Picture pic;
     if (record.alpha() == 1 && m_prompter.askYesNo(doc_text::kAlphaKeepQuestion)) {
-        pic = m_png.RecordToPicture(kBlendAlpha, m_viewBackground);
+        pic = m_png.RecordToPicture(core::CPngLoad::AlphaMode::Blend, m_viewBackground);
         if (pic) {
             m_alphaKept = 1;
             m_picture = std::move(pic);
@@ -38,7 +36,7 @@ bool CTrimoraDoc::loadPngPicture(const std::string& path)
     } else if (record.alpha() == 1) {
         pic = flattenPngChoice();
     } else {
-        pic = m_png.RecordToPicture(kDropAlpha, kWhite);
+        pic = m_png.RecordToPicture(core::CPngLoad::AlphaMode::Drop, kWhite);
     }
     m_png.PngAbort();
     if (!pic) {
@@ -53,7 +51,7 @@ bool CTrimoraDoc::ReflattenKeptAlpha()
 {
     if (m_alphaKept == 0)
         return false;
-    core::Picture pic = m_png.RecordToPicture(kBlendAlpha, m_viewBackground);
+    core::Picture pic = m_png.RecordToPicture(core::CPngLoad::AlphaMode::Blend, m_viewBackground);
     if (!pic)
         return false;
     m_picture = std::move(pic);
@@ -63,13 +61,13 @@ bool CTrimoraDoc::ReflattenKeptAlpha()
 core::Picture CTrimoraDoc::flattenPngChoice()
 {
     if (!m_prompter.askYesNo(doc_text::kAlphaRemovalQuestion))
-        return m_png.RecordToPicture(kDropAlpha, kWhite);
+        return m_png.RecordToPicture(core::CPngLoad::AlphaMode::Drop, kWhite);
     core::COLORREF background = kWhite;
     if (const auto chosen = m_prompter.chooseColour(kWhite))
         background = *chosen;
     else
         m_prompter.tell(doc_text::kBackgroundCancelled);
-    return m_png.RecordToPicture(kBlendAlpha, background);
+    return m_png.RecordToPicture(core::CPngLoad::AlphaMode::Blend, background);
 }
 
 } // namespace cutter

@@ -66,7 +66,7 @@ bool CTrimoraDoc::SavePicture(const std::string& path)
         }
         // Any other format cannot hold the alpha channel: the picture is flattened for
         // good and the record let go.
-        core::Picture flat = m_png.RecordToPicture(1, m_viewBackground);
+        core::Picture flat = m_png.RecordToPicture(core::CPngLoad::AlphaMode::Blend, m_viewBackground);
         if (!flat) {
             m_prompter.tell(doc_text::kSaveFailed);
             return false;

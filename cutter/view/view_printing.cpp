@@ -42,7 +42,7 @@ void CTrimoraView::printPage(QPrinter& printer)
     // A kept alpha channel prints over white paper, not over the window's background.
     core::Picture picture = m_doc.picture();
     if (m_doc.alphaKept()) {
-        core::Picture flat = m_doc.pngObject().RecordToPicture(1, kPrintBackground);
+        core::Picture flat = m_doc.pngObject().RecordToPicture(core::CPngLoad::AlphaMode::Blend, kPrintBackground);
         if (flat)
             picture = std::move(flat);
     }

@@ -6,6 +6,7 @@
 #include "cutter/cutout/fit_to_canvas.h"
 #include "cutter/cutout/output_conversion.h"
 #include "cutter/cutout/progress_thumbnail.h"
+#include "cutter/document/output_types.h"
 #include "cutter/document/trimora_doc.h"
 #include "cutter/tools/conversion/conversion_texts.h"
 #include "cutter/tools/conversion/remove_margins.h"
@@ -15,7 +16,6 @@
 namespace cutter {
 namespace {
 
-constexpr int kDropAlpha = 0, kBlendAlpha = 1;
 // Two-level pictures are enlarged as grey over white, 8-bit ones over black.
 constexpr int kTwoLevelBackground = 255, kGreyBackground = 0;
 // PNG records are refused beyond what a 9000 x 9000 RGBA picture needs, before their
@@ -104,8 +104,9 @@ int ConversionEngine::convertPng(const std::string& source, const std::string& o
         return convertAlphaRecord(std::move(record), source, output, progress, overwrite);
 
     core::Picture pic = m_settings.alphaHandling == kAlphaDrop
-                            ? core::CPngLoad::RecordToPicture(record, kDropAlpha, 0)
-                            : core::CPngLoad::RecordToPicture(record, kBlendAlpha, m_settings.alphaColour);
+                            ? core::CPngLoad::RecordToPicture(record, core::CPngLoad::AlphaMode::Drop, 0)
+                            : core::CPngLoad::RecordToPicture(record, core::CPngLoad::AlphaMode::Blend,
+                                                              m_settings.alphaColour);
     record.reset();
     if (!pic)
         return 0;
@@ -173,13 +174,14 @@ int ConversionEngine::convertPicture(core::Picture pic, const std::string& sourc
         return 0;
     if (m_settings.outputType >= kOutputTypeCount)
         return 1;
-    pic = ConvertToOutputType(m_dib, pic, m_settings.outputType);
+    const OutputType* type = outputTypeAt(m_settings.outputType);
+    pic = type ? ConvertToOutputType(m_dib, pic, m_settings.outputType) : core::Picture();
     if (pic && m_settings.scaling.outputMode == GConvSettings::kBySize && m_settings.baseRect == 1)
         pic = FitToCanvas(pic, m_settings.scaling.outputWidth, m_settings.scaling.outputHeight,
                           m_settings.baseColour);
     if (!pic)
         return 0;
-    return m_writer.write(outputFormatOfType(m_settings.outputType), output, pic, overwrite) ? 1 : 0;
+    return m_writer.write(type->format, output, pic, overwrite) ? 1 : 0;
 }
 
 } // namespace cutter

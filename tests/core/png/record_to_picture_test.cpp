@@ -44,7 +44,7 @@ TEST(RecordToPicture, BlendsEveryAlphaOverTheBackgroundWithBothTermsTruncated)
     });
     for (core::COLORREF bg : backgrounds) {
         SCOPED_TRACE(bg);
-        const core::Picture pic = CPngLoad::RecordToPicture(record, 1, bg);
+        const core::Picture pic = CPngLoad::RecordToPicture(record, CPngLoad::AlphaMode::Blend, bg);
         ASSERT_TRUE(pic);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 256; ++x)
@@ -58,16 +58,16 @@ TEST(RecordToPicture, AHalfAlphaPixelTruncatesEachTermOnItsOwn)
     // Background red 200 under red 101 at alpha 128: 200 x 127 / 255 = 99.6 and
     // 101 x 128 / 255 = 50.7 give 99 + 50 = 149, where rounding the sum would give 150.
     const auto record = pngtest::makeRecord(1, 1, 32, true, [](int, int) { return 0x80650000u; });
-    const core::Picture pic = CPngLoad::RecordToPicture(record, 1, core::rgb(200, 0, 0));
+    const core::Picture pic = CPngLoad::RecordToPicture(record, CPngLoad::AlphaMode::Blend, core::rgb(200, 0, 0));
     EXPECT_EQ(testpic::pixel(pic, 0, 0), 149u << 16);
 }
 
-TEST(RecordToPicture, ModeZeroDropsAlphaAndRecordsWithoutAlphaAreCopied)
+TEST(RecordToPicture, DropModeDropsAlphaAndRecordsWithoutAlphaAreCopied)
 {
     const auto rgba = pngtest::makeRecord(3, 2, 32, true, [](int x, int y) { return 0x10203040u * uint32_t(x + 1) + uint32_t(y); });
     const auto rgb = pngtest::makeRecord(3, 2, 24, false, [](int x, int y) { return 0x00010203u * uint32_t(x + 5 * y); });
-    const core::Picture dropped = CPngLoad::RecordToPicture(rgba, 0, 0xFFFFFF);
-    const core::Picture copied = CPngLoad::RecordToPicture(rgb, 1, 0xFFFFFF);
+    const core::Picture dropped = CPngLoad::RecordToPicture(rgba, CPngLoad::AlphaMode::Drop, 0xFFFFFF);
+    const core::Picture copied = CPngLoad::RecordToPicture(rgb, CPngLoad::AlphaMode::Blend, 0xFFFFFF);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
             EXPECT_EQ(testpic::pixel(dropped, x, y), pngtest::pixelOf(rgba, x, y) & 0xFFFFFF);
@@ -119,7 +119,7 @@ TEST(PngLoad, WithoutARecordGivesMinusOne)
     std::vector<uint8_t> buffer(100);
     EXPECT_EQ(loader.PngLoad(buffer, 0), -1);
     EXPECT_FALSE(loader.PngLoadNew(0));
-    EXPECT_FALSE(loader.RecordToPicture(1, 0));
+    EXPECT_FALSE(loader.RecordToPicture(CPngLoad::AlphaMode::Blend, 0));
 }
 
 } // namespace

@@ -231,7 +231,8 @@ TEST_F(ConvertTest, KeptAlphaIsTurnedAndScaledWithTheRecordAndNeverSharpened)
         return uint32_t((y * 60) << 24 | y << 16 | (2 - x) << 8 | 0x80);
     });
     EXPECT_TRUE(pngtest::sameRecords(expected, own));
-    EXPECT_TRUE(testpic::sameColours(core::CPngLoad::RecordToPicture(own, 1, doc->viewBackground()),
+    EXPECT_TRUE(testpic::sameColours(core::CPngLoad::RecordToPicture(
+                                         own, core::CPngLoad::AlphaMode::Blend, doc->viewBackground()),
                                      doc->picture()));
     EXPECT_TRUE(doc->IsModified());
 }

@@ -71,7 +71,8 @@ TEST_F(ConvertTest, TrimmingWithKeptAlphaCutsTheRecordToo)
         return uint32_t(((x + 2) * 20) << 24 | (x + 2) << 8 | (y + 3));
     });
     EXPECT_TRUE(pngtest::sameRecords(expected, *doc->pngObject().GetRecord()));
-    EXPECT_TRUE(testpic::sameColours(core::CPngLoad::RecordToPicture(expected, 1, doc->viewBackground()),
+    EXPECT_TRUE(testpic::sameColours(core::CPngLoad::RecordToPicture(
+                                         expected, core::CPngLoad::AlphaMode::Blend, doc->viewBackground()),
                                      doc->picture()));
 }
 
