@@ -7,11 +7,10 @@
 // unmarked or damaged record gives a null picture without a message.
 
 #include "core/colorref.h"
-#include "core/loading/psd_load.h"
+#include "core/loading/format_loaders.h"
 #include "core/loading/type_detection.h"
 #include "core/orvik32.h"
 #include "core/picture.h"
-#include "core/png/png_load.h"
 
 #include <functional>
 #include <string_view>
@@ -98,12 +97,8 @@ public:
 private:
     Reporter m_reportError;
     orvik::CDibCtrlSubs m_subs;
-    orvik::CGifLoad m_gifLoad;
-    orvik::CJpgLoad m_jpgLoad;
-    orvik::CTiffLoad m_tiffLoad;
     orvik::CGzpack m_gzpack;
-    CPngLoad m_pngLoad;
-    CPsdLoad m_psdLoad;
+    PictureReaders m_readers;
     COLORREF m_pngBackground = 0;
     int m_lastWidth = 0;
     int m_lastHeight = 0;

@@ -15,9 +15,9 @@ void writeToStderr(std::string_view text)
 } // namespace
 
 CDibCtrl::CDibCtrl(Flavour flavour)
-    : m_reportError(writeToStderr), m_pngLoad([this](std::string_view text) { ReportError(text); }),
-      m_browserLoader(flavour == Flavour::Browser)
+    : m_reportError(writeToStderr), m_browserLoader(flavour == Flavour::Browser)
 {
+    m_readers.png.setReporter([this](std::string_view text) { ReportError(text); });
 }
 
 CDibCtrl::~CDibCtrl() = default;

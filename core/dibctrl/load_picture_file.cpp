@@ -1,12 +1,12 @@
-// Loading a picture file by the type its first bytes carry.
+// Loading a picture file by the type its first bytes carry: one pass over the steps of
+// the type's loader (core/loading/format_loaders.h).
 #include "core/dib_ctrl.h"
 
 #include "core/dib.h"
-#include "core/loading/bmp_file.h"
+#include "core/loading/format_loaders.h"
 #include "core/loading/type_detection.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace core {
@@ -22,156 +22,75 @@ std::string formatMessage(const char* format, Args... args)
     return text;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 } // namespace
 
 Picture CDibCtrl::LoadPictureFile(const char* path, int rotation)
 {
+    // Each DetectType call tries for about ten seconds. A file that another program is
+    // still writing (a scanner's, a download) is given a second round before it counts
+    // as missing, so a missing file is given up after about twenty seconds.
     std::string type;
     if (!DetectType(path, type, m_openRetry) && !DetectType(path, type, m_openRetry)) {
         ReportError(formatMessage("%s ﾌｧｲﾙが見つかりません｡", path));
         return {};
     }
-    if (type.empty()) {
+    const FormatLoader* loader = formatLoaderFor(type);
+    if (!loader) {
         ReportError("扱えないファイルです");
         return {};
     }
 
-    // Open by type and learn the size.
-    File bmp;
-    size_t bufferSize = 0;
-    int width = 0, height = 0;
-    if (type == "bmp") {
-        bmp.reset(std::fopen(path, "rb"));
-        if (!bmp) {
-            ReportError("ファイルが開けません");
-            return {};
-        }
-        BmpHeaderInfo info;
-        if (!ReadBmpHeaders(bmp.get(), info))
-            return {};
-        width = info.width;
-        height = info.height;
-        bufferSize = size_t(info.fileLength);
-    } else if (type == "jpg") {
-        if (m_jpgLoad.JpgOpen(path, &bufferSize) != 0) {
-            ReportError("jpg_open: ファイルアクセスエラー");
-            return {};
-        }
-        width = m_jpgLoad.width();
-        height = m_jpgLoad.height();
-    } else if (type == "tif") {
-        if (m_tiffLoad.TifOpen(path, &bufferSize) != 0) {
-            ReportError("tif_open: ファイルアクセスエラー");
-            return {};
-        }
-        width = m_tiffLoad.width();
-        height = m_tiffLoad.height();
-    } else if (type == "gif") {
-        const int64_t size = m_gifLoad.GifOpen(path);
-        if (size < 0) {
-            ReportError("GifOpen: ファイルアクセスエラー");
-            return {};
-        }
-        bufferSize = size_t(size);
-        width = m_gifLoad.width();
-        height = m_gifLoad.height();
-    } else if (type == "png") {
-        const int64_t size = m_pngLoad.PngOpen(path);
-        if (size < 0) {
-            ReportError("PngOpen: ファイルアクセスエラー");
-            return {};
-        }
-        bufferSize = size_t(size);
-        width = m_pngLoad.GetRecord()->width();
-        height = m_pngLoad.GetRecord()->height();
-    } else { // psd
-        if (m_psdLoad.PsdOpen(path, &bufferSize) != 0) {
-            ReportError(m_psdLoad.openFailureText());
-            return {};
-        }
-        width = m_psdLoad.width();
-        height = m_psdLoad.height();
+    OpenedPicture opened;
+    const LoadStep open = loader->open(m_readers, path, opened);
+    if (open != LoadStep::Done) {
+        const std::string failure(loader->openFailure(m_readers));
+        loader->abort(m_readers);
+        if (open == LoadStep::Failed)
+            ReportError(failure);
+        return {};
     }
-    m_lastWidth = width;
-    m_lastHeight = height;
+    m_lastWidth = opened.width;
+    m_lastHeight = opened.height;
 
-    auto release = [&] {
-        bmp.reset();
-        m_jpgLoad.JpgAbort();
-        m_tiffLoad.TifAbort();
-        m_gifLoad.GifAbort();
-        m_pngLoad.PngAbort();
-        m_psdLoad.PsdAbort();
-    };
-    if (bufferSize == 0) {
-        release();
+    if (opened.bytes == 0) {
+        loader->abort(m_readers);
         return {};
     }
     const int limitWidth = m_browserLoader ? kBrowserLimit : m_limitWidth;
     const int limitHeight = m_browserLoader ? kBrowserLimit : m_limitHeight;
-    if (limitWidth != 0 && limitHeight != 0 && (width > limitWidth || height > limitHeight)) {
-        release();
+    if (limitWidth != 0 && limitHeight != 0 && (opened.width > limitWidth || opened.height > limitHeight)) {
+        loader->abort(m_readers);
         ReportError(formatMessage("%s\n%ddot×%ddot 以上の画像は扱えません。", path, limitWidth, limitHeight));
         return {};
     }
 
+    m_readers.pngBackground = m_pngBackground;
     Picture pic;
-    if (type == "bmp") {
-        switch (ReadBmpRecord(bmp.get(), (long long)bufferSize, pic)) {
-        case BmpRead::Ok:
-            break;
-        case BmpRead::Short:
-            release();
-            ReportError("ファイルの読み込みに失敗しました");
-            return {};
-        case BmpRead::Damaged:
-            release();
-            ReportError("BMP ﾌｧｲﾙが不良です");
-            return {};
-        }
-        bmp.reset();
-        if (inspectDib(pic)->bitCount == 4) {
-            pic = Conv4to8(pic);
-            if (!pic) {
-                ReportError("BMP ﾌｧｲﾙが不良です");
-                return {};
-            }
-        }
-    } else {
-        pic = Picture::allocate(bufferSize);
+    const LoadStep load = loader->load(m_readers, opened.bytes, pic);
+    loader->abort(m_readers);
+    switch (load) {
+    case LoadStep::Done:
+        break;
+    case LoadStep::Failed:
+        ReportError(loader->loadFailure);
+        return {};
+    case LoadStep::Damaged:
+        ReportError(loader->damagedFailure);
+        return {};
+    case LoadStep::OutOfMemory:
+        if (!m_browserLoader)
+            ReportError("メモリーが足りません。");
+        return {};
+    case LoadStep::FailedQuietly:
+        return {};
+    }
+
+    // Only BMP files hold 4-bit pictures; they are kept as 8-bit ones with the same palette.
+    const auto layout = inspectDib(pic);
+    if (layout && layout->bitCount == 4) {
+        pic = Conv4to8(pic);
         if (!pic) {
-            release();
-            if (!m_browserLoader)
-                ReportError("メモリーが足りません。");
-            return {};
-        }
-        int result = -1;
-        const char* failure = "";
-        if (type == "jpg") {
-            result = m_jpgLoad.JpgLoad(pic.mutableBytes());
-            failure = "JPG 解凍エラー";
-        } else if (type == "tif") {
-            result = m_tiffLoad.TifLoad(pic.mutableBytes());
-            failure = "TIFF 読み込み不良";
-        } else if (type == "gif") {
-            result = m_gifLoad.GifLoad(pic.mutableBytes());
-            failure = "GIF 読み込み不良";
-        } else if (type == "png") {
-            result = m_pngLoad.PngLoad(pic.mutableBytes(), m_pngBackground);
-            m_pngLoad.PngAbort();
-            failure = "PNG 読み込み不良";
-        } else {
-            result = m_psdLoad.PsdLoad(pic.mutableBytes());
-            failure = "Psd 読み込み不良";
-        }
-        release();
-        if (result != 0) {
-            ReportError(failure);
+            ReportError(loader->damagedFailure);
             return {};
         }
     }

@@ -1,4 +1,5 @@
 #include "core/orvik32.h"
+#include "core/unique_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,10 +18,7 @@ namespace {
 constexpr int kGzipWindowBits = 15 + 16;
 constexpr size_t kChunk = 64 * 1024;
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
+using File = core::UniqueFile;
 
 enum : int64_t { kUnreadable = -1, kDamaged = -2, kTooLarge = -3 };
 
@@ -136,7 +134,7 @@ int CGzpack::GzSave(const char* name, size_t count, const uint8_t* bytes, const 
     }
     deflateEnd(&z);
     ok = std::fflush(file.get()) == 0 && ok;
-    ok = std::fclose(file.release()) == 0 && ok;
+    ok = core::closeFile(file) && ok;
     if (!ok) {
         std::remove(path);
         return -2;

@@ -83,33 +83,30 @@ int CPsdLoad::PsdLoad(std::span<uint8_t> buffer)
     if (!m_context)
         return -1;
     const int w = m_context->width, h = m_context->height;
+    const bool bilevel = m_colours == Colours::Bilevel;
+    const bool oneChannel = m_colours == Colours::Grey || m_colours == Colours::Palette;
+    NewDib spec;
+    spec.width = w;
+    spec.height = h;
+    spec.bitCount = bilevel ? 1 : oneChannel ? 8 : 24;
+    spec.paletteEntries = kPaletteRoom / 4;
+    // Two entries for two levels; a palette or grey ramp for the others, also for 24-bit pictures.
+    spec.clrUsed = spec.clrImportant = bilevel ? 2 : 256;
+    spec.xPelsPerMeter = perMetre(m_context->hres);
+    spec.yPelsPerMeter = perMetre(m_context->vres);
     const size_t offBits = kPaletteOffset + kPaletteRoom;
     const size_t total = size_t(h) * m_stride + offBits;
-    if (buffer.size() < total) {
+    if (buffer.size() < total || dibByteSize(spec) != total) {
         PsdAbort();
         return -1;
     }
-    const bool bilevel = m_colours == Colours::Bilevel;
-    const bool oneChannel = m_colours == Colours::Grey || m_colours == Colours::Palette;
     uint8_t* b = buffer.data();
     std::memset(b, 0, offBits);
-    writeLe16(b + dib_field::bfType, kBitmapMark);
-    writeLe32(b + dib_field::bfSize, uint32_t(total));
-    writeLe32(b + dib_field::bfOffBits, uint32_t(offBits));
-    writeLe32(b + dib_field::biSize, kInfoHeaderSize);
-    writeLe32(b + dib_field::biWidth, uint32_t(w));
-    writeLe32(b + dib_field::biHeight, uint32_t(h));
-    writeLe16(b + dib_field::biPlanes, 1);
-    writeLe16(b + dib_field::biBitCount, uint16_t(bilevel ? 1 : oneChannel ? 8 : 24));
-    writeLe32(b + dib_field::biSizeImage, uint32_t(total - offBits));
-    writeLe32(b + dib_field::biXPelsPerMeter, uint32_t(perMetre(m_context->hres)));
-    writeLe32(b + dib_field::biYPelsPerMeter, uint32_t(perMetre(m_context->vres)));
+    writeDibHeader(b, spec);
 
     uint8_t* palette = b + kPaletteOffset;
     if (bilevel) {
         palette[4] = palette[5] = palette[6] = 255; // entry 0 black, entry 1 white
-        writeLe32(b + dib_field::biClrUsed, 2);
-        writeLe32(b + dib_field::biClrImportant, 2);
     } else {
         const uint32_t* entries = nullptr;
         const int count = m_colours == Colours::Palette ? psd_palette(m_context, &entries) : 0;
@@ -120,8 +117,6 @@ int CPsdLoad::PsdLoad(std::span<uint8_t> buffer)
             palette[4 * i + 1] = uint8_t(rgb >> 8);
             palette[4 * i + 2] = uint8_t(rgb >> 16);
         }
-        writeLe32(b + dib_field::biClrUsed, 256);
-        writeLe32(b + dib_field::biClrImportant, 256);
     }
 
     const double labMiddle = psd_depth(m_context) == 16 ? kLabMiddle16 : kLabMiddle8;

@@ -1,0 +1,142 @@
+#include "core/loading/format_loaders.h"
+
+#include "core/loading/bmp_file.h"
+
+#include <array>
+#include <span>
+
+namespace core {
+namespace {
+
+// The readers that fill a record LoadPictureFile allocates once the size is known.
+template <int (*fill)(PictureReaders&, std::span<uint8_t>)>
+LoadStep loadIntoNewRecord(PictureReaders& readers, size_t bytes, Picture& record)
+{
+    Picture pic = Picture::allocate(bytes);
+    if (!pic)
+        return LoadStep::OutOfMemory;
+    if (fill(readers, pic.mutableBytes()) != 0)
+        return LoadStep::Failed;
+    record = std::move(pic);
+    return LoadStep::Done;
+}
+
+LoadStep openedIf(bool ok, int width, int height, size_t bytes, OpenedPicture& opened)
+{
+    if (!ok)
+        return LoadStep::Failed;
+    opened = {width, height, bytes};
+    return LoadStep::Done;
+}
+
+// BMP: the file is the record as it stands, headers included, so it is read here whole
+// rather than into a record of the loop's making.
+LoadStep openBmp(PictureReaders& r, const char* path, OpenedPicture& opened)
+{
+    r.bmp.reset(std::fopen(path, "rb"));
+    if (!r.bmp)
+        return LoadStep::Failed;
+    BmpHeaderInfo info;
+    if (!ReadBmpHeaders(r.bmp.get(), info))
+        return LoadStep::FailedQuietly;
+    opened = {info.width, info.height, size_t(info.fileLength)};
+    return LoadStep::Done;
+}
+
+LoadStep loadBmp(PictureReaders& r, size_t bytes, Picture& record)
+{
+    Picture pic;
+    const BmpRead read = ReadBmpRecord(r.bmp.get(), (long long)bytes, pic);
+    r.bmp.reset();
+    switch (read) {
+    case BmpRead::Ok:
+        record = std::move(pic);
+        return LoadStep::Done;
+    case BmpRead::Short:
+        return LoadStep::Failed;
+    case BmpRead::Damaged:
+        return LoadStep::Damaged;
+    }
+    return LoadStep::Failed;
+}
+
+LoadStep openJpg(PictureReaders& r, const char* path, OpenedPicture& opened)
+{
+    size_t bytes = 0;
+    return openedIf(r.jpg.JpgOpen(path, &bytes) == 0, r.jpg.width(), r.jpg.height(), bytes, opened);
+}
+
+LoadStep openTif(PictureReaders& r, const char* path, OpenedPicture& opened)
+{
+    size_t bytes = 0;
+    return openedIf(r.tiff.TifOpen(path, &bytes) == 0, r.tiff.width(), r.tiff.height(), bytes, opened);
+}
+
+LoadStep openGif(PictureReaders& r, const char* path, OpenedPicture& opened)
+{
+    const int64_t bytes = r.gif.GifOpen(path);
+    return openedIf(bytes >= 0, r.gif.width(), r.gif.height(), size_t(bytes), opened);
+}
+
+LoadStep openPng(PictureReaders& r, const char* path, OpenedPicture& opened)
+{
+    const int64_t bytes = r.png.PngOpen(path);
+    const PngRecord& record = *r.png.GetRecord();
+    return openedIf(bytes >= 0, record.width(), record.height(), size_t(bytes), opened);
+}
+
+LoadStep openPsd(PictureReaders& r, const char* path, OpenedPicture& opened)
+{
+    size_t bytes = 0;
+    return openedIf(r.psd.PsdOpen(path, &bytes) == 0, r.psd.width(), r.psd.height(), bytes, opened);
+}
+
+int fillJpg(PictureReaders& r, std::span<uint8_t> b) { return r.jpg.JpgLoad(b); }
+int fillTif(PictureReaders& r, std::span<uint8_t> b) { return r.tiff.TifLoad(b); }
+int fillGif(PictureReaders& r, std::span<uint8_t> b) { return r.gif.GifLoad(b); }
+int fillPsd(PictureReaders& r, std::span<uint8_t> b) { return r.psd.PsdLoad(b); }
+// The record is let go as soon as the picture is made, whatever came of it.
+int fillPng(PictureReaders& r, std::span<uint8_t> b)
+{
+    const int result = r.png.PngLoad(b, r.pngBackground);
+    r.png.PngAbort();
+    return result;
+}
+
+// The open failure texts that do not depend on what the reader found.
+template <const char* text>
+std::string_view fixedText(const PictureReaders&) { return text; }
+constexpr char kBmpOpenFailure[] = "ファイルが開けません";
+constexpr char kJpgOpenFailure[] = "jpg_open: ファイルアクセスエラー";
+constexpr char kTifOpenFailure[] = "tif_open: ファイルアクセスエラー";
+constexpr char kGifOpenFailure[] = "GifOpen: ファイルアクセスエラー";
+constexpr char kPngOpenFailure[] = "PngOpen: ファイルアクセスエラー";
+// A document that cannot be read at all and one that holds no readable picture differ.
+std::string_view psdOpenFailure(const PictureReaders& r) { return r.psd.openFailureText(); }
+
+const std::array<FormatLoader, 6> kLoaders{{
+    {"bmp", openBmp, loadBmp, [](PictureReaders& r) { r.bmp.reset(); },
+     fixedText<kBmpOpenFailure>, "ファイルの読み込みに失敗しました", "BMP ﾌｧｲﾙが不良です"},
+    {"jpg", openJpg, loadIntoNewRecord<fillJpg>, [](PictureReaders& r) { r.jpg.JpgAbort(); },
+     fixedText<kJpgOpenFailure>, "JPG 解凍エラー", {}},
+    {"tif", openTif, loadIntoNewRecord<fillTif>, [](PictureReaders& r) { r.tiff.TifAbort(); },
+     fixedText<kTifOpenFailure>, "TIFF 読み込み不良", {}},
+    {"gif", openGif, loadIntoNewRecord<fillGif>, [](PictureReaders& r) { r.gif.GifAbort(); },
+     fixedText<kGifOpenFailure>, "GIF 読み込み不良", {}},
+    {"png", openPng, loadIntoNewRecord<fillPng>, [](PictureReaders& r) { r.png.PngAbort(); },
+     fixedText<kPngOpenFailure>, "PNG 読み込み不良", {}},
+    {"psd", openPsd, loadIntoNewRecord<fillPsd>, [](PictureReaders& r) { r.psd.PsdAbort(); },
+     psdOpenFailure, "Psd 読み込み不良", {}},
+}};
+
+} // namespace
+
+const FormatLoader* formatLoaderFor(std::string_view type)
+{
+    for (const FormatLoader& loader : kLoaders)
+        if (loader.type == type)
+            return &loader;
+    return nullptr;
+}
+
+} // namespace core

@@ -1,0 +1,18 @@
+#pragma once
+// A C stream closed when its owner goes. Where a failed close matters (a file being
+// written), the owner calls closeFile and checks its result instead.
+
+#include <cstdio>
+#include <memory>
+
+namespace core {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Closes the stream now; false when the close failed (the last bytes may be lost).
+inline bool closeFile(UniqueFile& file) { return std::fclose(file.release()) == 0; }
+
+} // namespace core
