@@ -40,8 +40,8 @@ public:
     // when the loop reached its end, false when the user stopped it (cancel, "キャンセル"
     // in the overwrite question, "いいえ" after a failed frame). Files written before a
     // stop stay.
-    bool CutOutFrames(CTrimoraDoc& doc, std::string_view folder, int overwriteMode, int selectedOnly,
-                      const CutOutUi& ui);
+    bool CutOutFrames(CTrimoraDoc& doc, std::string_view folder, OverwriteMode overwriteMode,
+                      bool selectedOnly, const CutOutUi& ui);
 
     // Cuts one frame into the file at path. The file is written under a temporary name
     // beside it and renamed when complete; an existing file at path is replaced only

@@ -11,12 +11,12 @@ namespace {
 
 enum class Collision { Replace, Skip, Stop };
 
-Collision resolveCollision(int& overwriteMode, OverwriteQuestion* question, const std::string& path)
+Collision resolveCollision(OverwriteMode& overwriteMode, OverwriteQuestion* question, const std::string& path)
 {
     switch (overwriteMode) {
     case kOverwriteAlways: return Collision::Replace;
     case kOverwriteAsk: break;
-    default: return Collision::Skip;
+    case kOverwriteNever: return Collision::Skip;
     }
     // Without a question to ask nothing may be overwritten.
     if (!question)
@@ -34,8 +34,8 @@ Collision resolveCollision(int& overwriteMode, OverwriteQuestion* question, cons
 
 } // namespace
 
-bool CutOutEngine::CutOutFrames(CTrimoraDoc& doc, std::string_view folder, int overwriteMode,
-                                int selectedOnly, const CutOutUi& ui)
+bool CutOutEngine::CutOutFrames(CTrimoraDoc& doc, std::string_view folder, OverwriteMode overwriteMode,
+                                bool selectedOnly, const CutOutUi& ui)
 {
     ProgressSink* progress = ui.progress;
     const int total = selectedOnly ? doc.SelectedCount() : doc.FrameCount();

@@ -129,11 +129,9 @@ void CCutOutDlg::writeSettings()
     m_profile.writeInt(kSection, kOverwriteKey, m_overwriteCheck->isChecked() ? 1 : 0);
 }
 
-int CCutOutDlg::selectedOnly() const
+bool CCutOutDlg::selectedOnly() const
 {
-    if (m_mode == kModeConversion)
-        return 1;
-    return m_selectedFrames->isChecked() ? 1 : 0;
+    return m_mode == kModeConversion || m_selectedFrames->isChecked();
 }
 
 bool CCutOutDlg::overwriteAlways() const

@@ -32,7 +32,7 @@ public:
     // The results, valid after the dialog closed with OK.
     const std::string& folder() const { return m_folder; }
     // 1: selected frames only (always in conversion mode), 0: all frames.
-    int selectedOnly() const;
+    bool selectedOnly() const;
     bool overwriteAlways() const;
 
     // Checks (and creates) the output folder before closing with OK.

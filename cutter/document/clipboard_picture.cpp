@@ -28,7 +28,7 @@ bool CTrimoraDoc::OpenFromClipboard(std::span<const uint8_t> dibBlock)
     // file of the picture it replaced.
     m_picturePath.clear();
     m_extension = "bmp";
-    m_pictureLoaded = 1;
+    m_pictureLoaded = true;
     ClearUndo();
     DeselectAll();
     emptyFrameClipboard();
@@ -45,7 +45,7 @@ bool CTrimoraDoc::OpenFromClipboard(std::span<const uint8_t> dibBlock)
 
 std::vector<uint8_t> CTrimoraDoc::CopyToClipboard() const
 {
-    if (m_pictureLoaded == 0)
+    if (!m_pictureLoaded)
         return {};
     return clipboardDibFromPicture(m_picture);
 }

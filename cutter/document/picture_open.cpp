@@ -25,10 +25,10 @@ std::string extensionOf(const std::string& path)
 
 void CTrimoraDoc::releaseAlpha()
 {
-    if (m_alphaKept == 0)
+    if (!m_alphaKept)
         return;
     m_png.PngAbort();
-    m_alphaKept = 0;
+    m_alphaKept = false;
 }
 
 bool CTrimoraDoc::LoadPicture(const std::string& path)
@@ -63,7 +63,7 @@ bool CTrimoraDoc::LoadPicture(const std::string& path)
         }
         m_picture = std::move(pic);
     }
-    m_pictureLoaded = 1;
+    m_pictureLoaded = true;
     showPictureSize();
     return true;
 }
@@ -95,7 +95,7 @@ bool CTrimoraDoc::ClosePicture()
     m_pathName = m_title = std::string(doc_text::kUntitled);
     m_observer->pathNameChanged(m_pathName, m_title);
     ClearFrames();
-    m_pictureLoaded = 0;
+    m_pictureLoaded = false;
     m_observer->statusSizeChanged("");
     m_observer->updateAllViews();
     return true;

@@ -29,7 +29,7 @@ bool CTrimoraDoc::loadPngPicture(const std::string& path)
     if (record.alpha() == 1 && m_prompter.askYesNo(doc_text::kAlphaKeepQuestion)) {
         pic = m_png.RecordToPicture(core::CPngLoad::AlphaMode::Blend, m_viewBackground);
         if (pic) {
-            m_alphaKept = 1;
+            m_alphaKept = true;
             m_picture = std::move(pic);
             return true;
         }
@@ -49,7 +49,7 @@ bool CTrimoraDoc::loadPngPicture(const std::string& path)
 
 bool CTrimoraDoc::ReflattenKeptAlpha()
 {
-    if (m_alphaKept == 0)
+    if (!m_alphaKept)
         return false;
     core::Picture pic = m_png.RecordToPicture(core::CPngLoad::AlphaMode::Blend, m_viewBackground);
     if (!pic)

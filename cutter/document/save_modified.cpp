@@ -9,7 +9,7 @@ namespace cutter {
 
 bool CTrimoraDoc::SaveModified()
 {
-    if (m_batchMode != 0) {
+    if (m_batchMode) {
         m_modified = false;
         if (m_framesUnsaved != 0) {
             ClearFrames();
@@ -53,7 +53,7 @@ bool CTrimoraDoc::SavePicture(const std::string& path)
     const size_t dot = m_title.find_last_of('.');
     const std::string extension = dot == std::string::npos ? std::string() : m_title.substr(dot + 1);
 
-    if (m_alphaKept != 0) {
+    if (m_alphaKept) {
         if (strcasecmp(extension.c_str(), "png") == 0) {
             if (!m_writer.writeAlphaRecord(path, *m_png.GetRecord())) {
                 m_prompter.tell(doc_text::kSaveFailed);

@@ -48,7 +48,7 @@ int CTrimoraDoc::highestSelected() const
     return -1;
 }
 
-int CTrimoraDoc::SelectAt(Point point, int mode)
+int CTrimoraDoc::SelectAt(Point point, SelectMode mode)
 {
     const int hit = hitFrame(point);
     if (mode == kSelectReplace) {
@@ -71,7 +71,7 @@ int CTrimoraDoc::SelectAt(Point point, int mode)
     return hit;
 }
 
-int CTrimoraDoc::SelectInRect(const Rect& rect, int mode)
+int CTrimoraDoc::SelectInRect(const Rect& rect, SelectMode mode)
 {
     if (mode == kSelectReplace)
         DeselectAll();

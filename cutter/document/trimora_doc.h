@@ -73,8 +73,8 @@ public:
 
     void DeselectAll();
     void SelectAll();
-    int SelectAt(Point point, int mode);
-    int SelectInRect(const Rect& rect, int mode);
+    int SelectAt(Point point, SelectMode mode);
+    int SelectInRect(const Rect& rect, SelectMode mode);
     bool SelectedBounds(Rect& bounds) const;
 
     // Arrange the selection on the key frame; commandId is one of the cmd::kAlign*,
@@ -133,8 +133,8 @@ public:
 
     const core::Picture& picture() const { return m_picture; }
     bool hasPicture() const { return bool(m_picture); }
-    bool pictureLoaded() const { return m_pictureLoaded != 0; }
-    bool alphaKept() const { return m_alphaKept != 0; }
+    bool pictureLoaded() const { return m_pictureLoaded; }
+    bool alphaKept() const { return m_alphaKept; }
     core::CPngLoad& pngObject() { return m_png; }
     core::CDibCtrl& worker() { return m_worker; }
     const std::string& picturePath() const { return m_picturePath; }
@@ -150,8 +150,8 @@ public:
     void SetModifiedFlag(bool modified) { m_modified = modified; }
     bool framesUnsaved() const { return m_framesUnsaved != 0; }
     void setFramesUnsaved(bool unsaved) { m_framesUnsaved = unsaved ? 1 : 0; }
-    bool batchMode() const { return m_batchMode != 0; }
-    void setBatchMode(bool on) { m_batchMode = on ? 1 : 0; }
+    bool batchMode() const { return m_batchMode; }
+    void setBatchMode(bool on) { m_batchMode = on; }
 
 private:
     struct FrameClipboard {
@@ -180,19 +180,19 @@ private:
     core::Picture m_picture;
     core::CDibCtrl m_worker;
     core::CPngLoad m_png;
-    int32_t m_alphaKept = 0;
+    bool m_alphaKept = false;
     WkFrame m_defaultFrame;
     int32_t m_frameLimit = kFrameLimit;
     std::unique_ptr<FrameTable> m_frames;
     std::unique_ptr<FrameTable> m_undo;
     std::unique_ptr<FrameClipboard> m_clipboard;
-    int32_t m_pictureLoaded = 0;
+    bool m_pictureLoaded = false;
     int32_t m_undoAvailable = 0;
     int32_t m_undoDone = 0;
     int32_t m_selectionCursor = 0;
     int32_t m_framesUnsaved = 0;
     std::string m_extension;
-    int32_t m_batchMode = 0;
+    bool m_batchMode = false;
 
     // The framework document's own state.
     std::string m_pathName;

@@ -76,7 +76,7 @@ TEST_F(CutOutFrameTest, EveryOutputTypeIsWrittenInItsPixelFormWithTheResolution)
     };
     for (const Case& c : cases)
         frame(addFrame(kCropRect, "t" + std::to_string(c.type))).outputType = c.type;
-    ASSERT_TRUE(engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, 0, {}));
+    ASSERT_TRUE(engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, false, {}));
 
     core::CDibCtrl dib;
     const core::Picture crop = cropOf(kCropRect);
@@ -136,7 +136,7 @@ TEST_F(CutOutFrameTest, BaseRectangleFillsColourForColourTypesAndWhiteForGreyAnd
         f.baseRect = 1;
         f.backgroundColour = red;
     }
-    ASSERT_TRUE(engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, 0, {}));
+    ASSERT_TRUE(engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, false, {}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const core::Picture back = readBack(outFile(c.file));
@@ -182,7 +182,7 @@ TEST_F(CutOutFrameTest, FixedSizeWithoutBaseRectangleKeepsTheAspect)
         f.outputMode = cutter::kOutputFixedSize;
         f.outputRect = {0, 0, cases[i].outW, cases[i].outH};
     }
-    ASSERT_TRUE(engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, 0, {}));
+    ASSERT_TRUE(engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, false, {}));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto l = core::inspectDib(readBack(outFile("a" + std::to_string(i) + ".bmp")));
         ASSERT_TRUE(l) << i;
@@ -213,7 +213,7 @@ TEST_F(CutOutFrameTest, MagnificationScalesEveryDepth)
             f.magnification = mag;
             f.outputType = c.type;
         }
-        ASSERT_TRUE(engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, 0, {}));
+        ASSERT_TRUE(engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, false, {}));
         for (int mag : {50, 200, 37}) {
             const auto l = core::inspectDib(readBack(outFile(std::string("m") + std::to_string(mag) + ".bmp")));
             ASSERT_TRUE(l) << mag;
@@ -229,7 +229,7 @@ TEST_F(CutOutFrameTest, HundredPercentSkipsScalingButStillSharpens)
     openPicture(source);
     frame(addFrame(kCropRect, "sharp")).sharpening = 1;
     addFrame(kCropRect, "plain");
-    ASSERT_TRUE(engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, 0, {}));
+    ASSERT_TRUE(engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, false, {}));
     core::CDibCtrl dib;
     const core::Picture crop = cropOf(kCropRect);
     EXPECT_TRUE(testpic::sameColours(crop, readBack(outFile("plain.bmp"))));
@@ -244,7 +244,7 @@ TEST_F(CutOutFrameTest, EightBitPicturesAreSharpenedByTheThreeByThreeFilter)
     WkFrame& f = frame(addFrame(kCropRect, "g"));
     f.sharpening = 1;
     f.outputType = 1;
-    ASSERT_TRUE(engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, 0, {}));
+    ASSERT_TRUE(engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, false, {}));
     EXPECT_TRUE(testpic::sameColours(cutter::Filter3x3(cropOf(kCropRect), prompter), readBack(outFile("g.bmp"))));
 }
 
@@ -277,7 +277,7 @@ TEST_F(CutOutFrameTest, KeptAlphaWritesRgbaPngWhateverTheType)
         f.sharpening = 1;
         f.baseRect = 1;
     }
-    ASSERT_TRUE(engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, 0, {}));
+    ASSERT_TRUE(engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, false, {}));
     EXPECT_EQ(outputNames(), (std::set<std::string>{"p0.png", "p3.png", "p7.png", "p8.png"}));
     const core::PngRecord crop = doc->pngObject().CropRecord(kCropRect.left, kCropRect.top, kCropRect.right, kCropRect.bottom);
     for (const Case& c : cases) {

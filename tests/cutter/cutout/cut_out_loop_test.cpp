@@ -45,7 +45,7 @@ protected:
     {
         return addFrame({part * 4, part * 3, part * 4 + 10, part * 3 + 8}, name);
     }
-    bool run(int mode, int selectedOnly = 0, std::string folder = {})
+    bool run(cutter::OverwriteMode mode, bool selectedOnly = false, std::string folder = {})
     {
         return engine.CutOutFrames(*doc, folder.empty() ? out.path().string() : folder, mode, selectedOnly,
                                    {&question, &progress});
@@ -81,7 +81,7 @@ TEST_F(CutOutLoopTest, SelectedOnlyCutsTheSelectionAndCountsIt)
     addNamed("a", 0);
     doc->SelectFrame(addNamed("b", 1));
     addNamed("c", 2);
-    EXPECT_TRUE(run(cutter::kOverwriteAsk, 1));
+    EXPECT_TRUE(run(cutter::kOverwriteAsk, true));
     EXPECT_EQ(progress.events, (Texts{"begin 1", "text b を切出中", "bar 1 100%", "end"}));
     EXPECT_EQ(outputNames(), (std::set<std::string>{"b.bmp"}));
 }
@@ -90,7 +90,7 @@ TEST_F(CutOutLoopTest, TwoFramesWithOneNameInEachOverwriteMode)
 {
     struct Case {
         const char* what;
-        int mode;
+        cutter::OverwriteMode mode;
         std::vector<OverwriteAnswer> answers;
         bool completes;
         int filePart;   // the frame whose picture the file holds
@@ -195,7 +195,7 @@ TEST_F(CutOutLoopTest, AMissingFolderFailsEveryFrameWithTheQuestion)
 {
     addNamed("a", 0);
     prompter.answerYesNo(false);
-    EXPECT_FALSE(run(cutter::kOverwriteAsk, 0, outFile("missing")));
+    EXPECT_FALSE(run(cutter::kOverwriteAsk, false, outFile("missing")));
     EXPECT_EQ(prompter.shown(), (Texts{outFile("missing/a.bmp") + " の切り出しに失敗しました。処理を続けますか？"}));
 }
 
@@ -204,7 +204,7 @@ TEST_F(CutOutLoopTest, ATrailingSeparatorGivesTheSamePaths)
     addNamed("t", 0);
     addNamed("t", 1);
     question.answers = {OverwriteAnswer::Yes};
-    EXPECT_TRUE(run(cutter::kOverwriteAsk, 0, out.path().string() + "//"));
+    EXPECT_TRUE(run(cutter::kOverwriteAsk, false, out.path().string() + "//"));
     EXPECT_EQ(question.asked, (Texts{outFile("t.bmp")}));
 }
 
@@ -215,7 +215,7 @@ TEST_F(CutOutLoopTest, NonAsciiFoldersAreCreatedWithTheirParentsAndCutInto)
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(cutter::MakeFolderWithParents(folder + "/"), 0) << "an existing folder is fine";
     addNamed("能力", 0);
-    EXPECT_TRUE(run(cutter::kOverwriteAsk, 0, folder));
+    EXPECT_TRUE(run(cutter::kOverwriteAsk, false, folder));
     EXPECT_TRUE(std::filesystem::exists(folder + "/能力.bmp"));
 }
 

@@ -160,7 +160,7 @@ private slots:
         // The browser check shows the link, not what was stored.
         QVERIFY(!namedChild<QCheckBox>(*dlg, "browserCheck")->isChecked());
         QCOMPARE(namedChild<QLineEdit>(*dlg, "folderEdit")->text(), QString("/保存/先"));
-        QCOMPARE(dlg->selectedOnly(), 1);
+        QCOMPARE(dlg->selectedOnly(), true);
         QVERIFY(dlg->overwriteAlways());
     }
 
@@ -195,7 +195,7 @@ private slots:
         auto dlg = openDialog(prompter, link, 0, CCutOutDlg::kModeConversion);
         QCOMPARE(dlg->windowTitle(), QString("画像変換"));
         QVERIFY(!namedChild<QGroupBox>(*dlg, "targetGroup")->isVisible());
-        QCOMPARE(dlg->selectedOnly(), 1);
+        QCOMPARE(dlg->selectedOnly(), true);
         typeFolder(*dlg, m_work->path());
         click(*dlg, "okButton");
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
@@ -211,7 +211,7 @@ private slots:
         auto dlg = openDialog(prompter, link, 0);
         QVERIFY(!namedChild<QRadioButton>(*dlg, "selectedFramesRadio")->isEnabled());
         QVERIFY(namedChild<QRadioButton>(*dlg, "allFramesRadio")->isChecked());
-        QCOMPARE(dlg->selectedOnly(), 0);
+        QCOMPARE(dlg->selectedOnly(), false);
     }
 
     void okGivesTheChoicesAndStoresThem()
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(!dlg->isVisible());
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         QCOMPARE(QString::fromStdString(dlg->folder()), folder);
-        QCOMPARE(dlg->selectedOnly(), 1);
+        QCOMPARE(dlg->selectedOnly(), true);
         QVERIFY(dlg->overwriteAlways());
         QCOMPARE(stored("CUTOUT_MODE").toInt(), 1);
         QCOMPARE(stored("CUTOUT_OVERWRITE").toInt(), 1);

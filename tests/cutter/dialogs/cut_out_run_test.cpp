@@ -92,7 +92,7 @@ private slots:
             &progress);
         cutter::CutOutEngine engine(prompter);
         cutter::CutOutUi ui{&overwrite, &progress};
-        QVERIFY(engine.CutOutFrames(*doc, m_out.toStdString(), cutter::kOverwriteAsk, 0, ui));
+        QVERIFY(engine.CutOutFrames(*doc, m_out.toStdString(), cutter::kOverwriteAsk, false, ui));
 
         QCOMPARE(asked, QStringList{m_out + "/a.bmp"});
         QCOMPARE(outputFiles(), (QStringList{"a.bmp", "b.bmp"}));
@@ -124,7 +124,7 @@ private slots:
         });
         cutter::CutOutEngine engine(prompter);
         cutter::CutOutUi ui{nullptr, &progress};
-        QCOMPARE(engine.CutOutFrames(*doc, m_out.toStdString(), cutter::kOverwriteAlways, 0, ui), !confirm);
+        QCOMPARE(engine.CutOutFrames(*doc, m_out.toStdString(), cutter::kOverwriteAlways, false, ui), !confirm);
         QCOMPARE(prompter.shown(), Texts{"本当に中止しますか？"});
         QCOMPARE(outputFiles(), confirm ? QStringList{} : (QStringList{"p.bmp", "q.bmp"}));
         QVERIFY(!progress.isVisible());
