@@ -3,9 +3,8 @@
 // the record then goes through a conversion and a crop.
 #include "core/dib.h"
 #include "core/dib_ctrl.h"
+#include "fuzz/quiet_loader.h"
 #include "fuzz/scratch_file.h"
-
-#include <chrono>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -13,9 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!path)
         return 0;
     core::CDibCtrl ctrl;
-    ctrl.setReporter([](std::string_view) {});
-    ctrl.setOpenRetry({.attempts = 1, .delay = std::chrono::milliseconds(0)});
-    ctrl.SetSizeLimit(9000, 9000);
+    fuzzing::quieten(ctrl);
     const core::Picture pic = ctrl.LoadPictureFile(path, 0);
     if (auto l = core::inspectDib(pic)) {
         (void)ctrl.Conv8to24(pic);

@@ -1,9 +1,8 @@
 // Arbitrary bytes through the cutter's picture loader: the first bytes choose the reader
 // (BMP, JPEG, TIFF, GIF, PNG, PSD), as they do for a user's file.
 #include "core/dib_ctrl.h"
+#include "fuzz/quiet_loader.h"
 #include "fuzz/scratch_file.h"
-
-#include <chrono>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -11,9 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!path)
         return 0;
     core::CDibCtrl ctrl;
-    ctrl.setReporter([](std::string_view) {});
-    ctrl.setOpenRetry({.attempts = 1, .delay = std::chrono::milliseconds(0)});
-    ctrl.SetSizeLimit(9000, 9000);
+    fuzzing::quieten(ctrl);
     (void)ctrl.LoadPictureFile(path, int(size % 4));
     return 0;
 }

@@ -1,40 +1,17 @@
 // Every file reader of the imaging library (JPEG, TIFF, GIF, gzip) over one input. The
-// readers take paths, so the input goes to one file in a private folder first.
+// readers take paths, so the input goes through the run's scratch file first.
 #include "core/dib.h"
 #include "core/orvik32.h"
+#include "fuzz/scratch_file.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <span>
-#include <string>
 
 namespace {
 
 // Hostile headers may ask for records of gigabytes, which is legal; the fuzzer only
 // exercises records it can afford.
 constexpr size_t kMaxRecord = size_t(64) << 20;
-
-std::filesystem::path g_folder;
-
-void removeFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
-}
-
-const std::string& inputPath()
-{
-    static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvik-codecs-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        g_folder = pattern;
-        std::atexit(removeFolder);
-        return (g_folder / "input").string();
-    }();
-    return path;
-}
 
 // A record a loader reported as written must be one the rest of the system accepts.
 void checkRecord(core::Picture& record, int result)
@@ -91,16 +68,12 @@ void runGzip(const char* path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& path = inputPath();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    const char* path = fuzzing::writeScratch(data, size);
+    if (!path)
         return 0;
-    const bool written = std::fwrite(data, 1, size, f) == size;
-    if (std::fclose(f) != 0 || !written)
-        return 0;
-    runJpeg(path.c_str());
-    runTiff(path.c_str());
-    runGif(path.c_str());
-    runGzip(path.c_str());
+    runJpeg(path);
+    runTiff(path);
+    runGif(path);
+    runGzip(path);
     return 0;
 }

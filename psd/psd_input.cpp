@@ -1,9 +1,9 @@
 #include "psd/psd_input.h"
 
+#include "base/fd_io.h"
 #include "psd/psd_status.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -13,24 +13,7 @@
 
 namespace psd {
 
-namespace {
-
-// read(2) until n bytes or the end of the file; interrupted calls are retried.
-size_t readFully(int fd, uint8_t* destination, size_t n)
-{
-    size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::read(fd, destination + done, n - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += size_t(got);
-    }
-    return done;
-}
-
-} // namespace
+using base::readFully;
 
 PsdInput::~PsdInput() { close(); }
 

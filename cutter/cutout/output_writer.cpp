@@ -1,9 +1,9 @@
 #include "cutter/cutout/output_writer.h"
 
+#include "base/fd_io.h"
 #include "core/dib.h"
 #include "cutter/cutout/pending_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,18 +22,7 @@ int writeRecord(const char* path, const core::Picture& pic)
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return -1;
-    size_t done = 0;
-    bool ok = true;
-    while (done < length) {
-        const ssize_t n = ::write(fd, pic.data() + done, length - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += size_t(n);
-    }
+    bool ok = base::writeAll(fd, pic.data(), length);
     // A failed close can mean the last bytes never reached the disk.
     if (::close(fd) != 0)
         ok = false;

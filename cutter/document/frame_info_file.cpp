@@ -1,10 +1,11 @@
 #include "cutter/document/frame_info_file.h"
 
+#include "base/fd_io.h"
+
 #include "cutter/document/frame_info_messages.h"
 #include "cutter/document/trimora_doc.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,34 +40,11 @@ private:
     int m_fd;
 };
 
-bool writeAll(int fd, const std::vector<uint8_t>& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += std::size_t(written);
-    }
-    return true;
-}
-
 // Reads up to limit bytes; fewer only at the end of the file or on an error.
 std::vector<uint8_t> readUpTo(int fd, std::size_t limit)
 {
     std::vector<uint8_t> bytes(limit);
-    std::size_t done = 0;
-    while (done < limit) {
-        const ssize_t got = ::read(fd, bytes.data() + done, limit - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += std::size_t(got);
-    }
-    bytes.resize(done);
+    bytes.resize(base::readFully(fd, bytes.data(), limit));
     return bytes;
 }
 
@@ -83,7 +61,7 @@ bool StoreFrameInfo(const CTrimoraDoc& doc, const std::string& path)
     FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!file.valid())
         return false;
-    const bool written = writeAll(file.get(), bytes);
+    const bool written = base::writeAll(file.get(), bytes.data(), bytes.size());
     if (!file.close() || !written) {
         ::unlink(path.c_str());
         return false;

@@ -1,4 +1,5 @@
 #include "core/dib.h"
+#include "core/dibctrl/ctrl_fixture.h"
 #include "support/picture_builders.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ using core::Picture;
 
 namespace {
 
-void poke32(Picture& pic, size_t offset, uint32_t v) { core::writeLe32(pic.mutableData() + offset, v); }
+using dibctrl_test::poke32;
 
 TEST(PictureRecord, NewRecordHasTheHeadersOfANewPicture)
 {

@@ -139,4 +139,10 @@ Picture photoLike(int width, int height, uint32_t seed)
     });
 }
 
+int depthOf(const Picture& pic)
+{
+    const auto layout = core::inspectDib(pic);
+    return layout ? layout->bitCount : 0;
+}
+
 } // namespace testpic

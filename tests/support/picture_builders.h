@@ -34,6 +34,9 @@ uint32_t colourAt(const Picture& pic, int x, int y);
 // differing pixel and both values.
 ::testing::AssertionResult sameColours(const Picture& expected, const Picture& actual);
 
+// The record's depth, or 0 when it is no sound record.
+int depthOf(const Picture& pic);
+
 // A deterministic photo-like 24-bit picture: smooth gradients with texture and edges.
 Picture photoLike(int width, int height, uint32_t seed = 1);
 

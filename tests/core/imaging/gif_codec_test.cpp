@@ -1,4 +1,5 @@
 #include "core/dib.h"
+#include "core/imaging/codec_loads.h"
 #include "core/orvik32.h"
 #include "support/file_bytes.h"
 #include "support/picture_builders.h"
@@ -13,24 +14,9 @@
 #include <gif_lib.h>
 
 using core::Picture;
+using codectest::loadGif;
 
 namespace {
-
-Picture loadGif(const std::string& path, int* result = nullptr)
-{
-    orvik::CGifLoad loader;
-    const int64_t size = loader.GifOpen(path.c_str());
-    int r = size < 0 ? int(size) : 0;
-    Picture pic;
-    if (r >= 0) {
-        pic = Picture::allocate(size_t(size));
-        r = pic ? loader.GifLoad(pic.mutableBytes()) : -100;
-    }
-    if (result)
-        *result = r;
-    return r >= 0 ? pic : Picture();
-}
-
 
 int colourMapSize(const std::string& path)
 {

@@ -1,4 +1,5 @@
 #include "core/dib.h"
+#include "core/imaging/codec_loads.h"
 #include "core/orvik32.h"
 #include "support/file_bytes.h"
 #include "support/picture_builders.h"
@@ -15,24 +16,10 @@
 #include <jpeglib.h>
 
 using core::Picture;
+using codectest::loadJpeg;
+using testpic::depthOf;
 
 namespace {
-
-Picture loadJpeg(const std::string& path, int* result = nullptr)
-{
-    orvik::CJpgLoad loader;
-    size_t size = 0;
-    int r = loader.JpgOpen(path.c_str(), &size);
-    Picture pic;
-    if (r >= 0) {
-        pic = Picture::allocate(size);
-        r = pic ? loader.JpgLoad(pic.mutableBytes()) : -100;
-    }
-    if (result)
-        *result = r;
-    return r >= 0 ? pic : Picture();
-}
-
 
 // Peak signal-to-noise ratio of the colours, in dB.
 double psnr(const Picture& expected, const Picture& actual)
@@ -49,12 +36,6 @@ double psnr(const Picture& expected, const Picture& actual)
         }
     const double mse = sum / (3.0 * e->width * e->height);
     return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
-}
-
-int depthOf(const Picture& pic)
-{
-    auto l = core::inspectDib(pic);
-    return l ? l->bitCount : 0;
 }
 
 uint32_t smooth555(int x, int y) { return uint32_t((x / 3) | ((y / 2) << 5) | (((x + y) / 6) << 10)) & 0x7FFF; }

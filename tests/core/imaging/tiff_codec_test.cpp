@@ -1,4 +1,5 @@
 #include "core/dib.h"
+#include "core/imaging/codec_loads.h"
 #include "core/orvik32.h"
 #include "support/file_bytes.h"
 #include "support/picture_builders.h"
@@ -13,24 +14,10 @@
 #include <vector>
 
 using core::Picture;
+using codectest::loadTiff;
+using testpic::depthOf;
 
 namespace {
-
-// Open + Load through CTiffLoad; the result code of the step that failed, or 0.
-Picture loadTiff(const std::string& path, int* result = nullptr)
-{
-    orvik::CTiffLoad loader;
-    size_t size = 0;
-    int r = loader.TifOpen(path.c_str(), &size);
-    Picture pic;
-    if (r >= 0) {
-        pic = Picture::allocate(size);
-        r = pic ? loader.TifLoad(pic.mutableBytes()) : -100;
-    }
-    if (result)
-        *result = r;
-    return r >= 0 ? pic : Picture();
-}
 
 uint16_t tagOf(const std::string& path, ttag_t tag)
 {
@@ -41,12 +28,6 @@ uint16_t tagOf(const std::string& path, ttag_t tag)
     TIFFGetFieldDefaulted(tif, tag, &value);
     TIFFClose(tif);
     return value;
-}
-
-int depthOf(const Picture& pic)
-{
-    auto l = core::inspectDib(pic);
-    return l ? l->bitCount : 0;
 }
 
 

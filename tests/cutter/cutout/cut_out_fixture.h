@@ -56,11 +56,6 @@ protected:
         core::CDibCtrl reader;
         return reader.LoadPictureFile(path.c_str(), 0);
     }
-    static int bitCountOf(const core::Picture& pic)
-    {
-        const auto layout = core::inspectDib(pic);
-        return layout ? layout->bitCount : 0;
-    }
 
     // The names in the output folder, hidden ones included.
     std::set<std::string> outputNames() const

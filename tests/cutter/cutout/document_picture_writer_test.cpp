@@ -34,7 +34,7 @@ TEST_F(DocumentSaveTest, EveryExtensionWritesAFileOfThatFormat)
             EXPECT_FALSE(doc->IsModified());
             const core::Picture back = readBack(outFile(f.name));
             const int expected = s.what[0] == '2' ? f.bits24 : s.what[0] == 'g' ? f.bitsGrey : f.bitsBilevel;
-            EXPECT_EQ(bitCountOf(back), expected);
+            EXPECT_EQ(testpic::depthOf(back), expected);
             if (f.lossless) {
                 EXPECT_TRUE(testpic::sameColours(s.pic, back));
             }

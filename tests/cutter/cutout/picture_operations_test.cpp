@@ -20,12 +20,6 @@ using core::Picture;
 using testpic::colourAt;
 using testpic::pixel;
 
-int bitCountOf(const Picture& pic)
-{
-    const auto layout = core::inspectDib(pic);
-    return layout ? layout->bitCount : 0;
-}
-
 Picture sample(int bits, int w = 9, int h = 7)
 {
     switch (bits) {
@@ -50,11 +44,11 @@ TEST(ConvertToOutputType, EveryTypeGivesItsDepthClassFromEverySourceDepth)
                                                 [](int x, int y) { return uint32_t(x + y) % 4; });
     for (const Picture& src : {sample(1), sample(8), colourPalette, sample(24)}) {
         for (int type = 0; type < 10; ++type) {
-            SCOPED_TRACE("source " + std::to_string(bitCountOf(src)) + " bits, type " + std::to_string(type));
+            SCOPED_TRACE("source " + std::to_string(testpic::depthOf(src)) + " bits, type " + std::to_string(type));
             const Picture out = cutter::ConvertToOutputType(dib, src, type);
             ASSERT_TRUE(out);
-            EXPECT_EQ(bitCountOf(out), depthClass[type]);
-            if (depthClass[type] == bitCountOf(src)) {
+            EXPECT_EQ(testpic::depthOf(out), depthClass[type]);
+            if (depthClass[type] == testpic::depthOf(src)) {
                 EXPECT_TRUE(testpic::sameColours(src, out));
             }
         }
@@ -80,7 +74,7 @@ TEST(ConvertToOutputType, ColourPaletteToTwoLevelsGoesByBrightnessNotByIndex)
     // Index 0 is white and index 1 dark blue: thresholding indices would swap them.
     const Picture src = testpic::make(4, 1, 8, {0xFFFFFF, 0x000080}, [](int x, int) { return uint32_t(x % 2); });
     const Picture out = cutter::ConvertToOutputType(dib, src, 2);
-    ASSERT_EQ(bitCountOf(out), 1);
+    ASSERT_EQ(testpic::depthOf(out), 1);
     EXPECT_EQ(colourAt(out, 0, 0), 0xFFFFFFu);
     EXPECT_EQ(colourAt(out, 1, 0), 0x000000u);
 }
