@@ -1,7 +1,8 @@
 // Arranging the selected frames: alignment and same size against the key frame, even
 // spacing, and mapping a group from one rectangle onto another.
-#include "cutter/document/trimora_doc.h"
+#include "cutter/document/frame_table.h"
 
+#include "cutter/commands/command_ids.h"
 #include "cutter/document/coordinate_math.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ int32_t highEdge(const Rect& r, bool across)
 
 } // namespace
 
-void CTrimoraDoc::AlignSelected(int commandId)
+void FrameTable::AlignSelected(int commandId)
 {
     const int key = KeyIndex();
     if (SelectedCount() < 2 || key < 0 || !IsFrame(key))
@@ -100,7 +101,7 @@ void CTrimoraDoc::AlignSelected(int commandId)
     }
 }
 
-void CTrimoraDoc::SameSizeSelected(int commandId)
+void FrameTable::SameSizeSelected(int commandId)
 {
     const int key = KeyIndex();
     if (SelectedCount() < 2 || key < 0 || !IsFrame(key))
@@ -119,7 +120,7 @@ void CTrimoraDoc::SameSizeSelected(int commandId)
     }
 }
 
-void CTrimoraDoc::SpaceSelected(int commandId)
+void FrameTable::SpaceSelected(int commandId)
 {
     if (SelectedCount() < 3 || (commandId != cmd::kSpaceAcross && commandId != cmd::kSpaceDown))
         return;
@@ -151,7 +152,7 @@ void CTrimoraDoc::SpaceSelected(int commandId)
     }
 }
 
-void CTrimoraDoc::MapFrame(const Rect& from, const Rect& to, WkFrame& frame)
+void FrameTable::MapFrame(const Rect& from, const Rect& to, WkFrame& frame)
 {
     Rect& r = frame.rect;
     const int64_t fw = widthOf(from), fh = heightOf(from), tw = widthOf(to), th = heightOf(to);
@@ -161,7 +162,7 @@ void CTrimoraDoc::MapFrame(const Rect& from, const Rect& to, WkFrame& frame)
     r.bottom = mapCoordinate(r.bottom, from.top, fh, to.top, th);
 }
 
-void CTrimoraDoc::MapSelected(const Rect& from, const Rect& to)
+void FrameTable::MapSelected(const Rect& from, const Rect& to)
 {
     for (WkFrame* f = FirstSelected(); f != nullptr; f = NextSelected())
         MapFrame(from, to, *f);

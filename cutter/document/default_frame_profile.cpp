@@ -24,7 +24,7 @@ int32_t sideEnd(int32_t start, int size)
 
 void CTrimoraDoc::readDefaultFrame()
 {
-    WkFrame& f = m_defaultFrame;
+    WkFrame& f = m_table.DefaultFrame();
     f = WkFrame{};
     f.outputMode = m_profile.readInt(kSection, "OUTPUTMODE", 0);
     f.magnification = m_profile.readInt(kSection, "OUTPUTMAG", 100);
@@ -53,7 +53,7 @@ void CTrimoraDoc::readDefaultFrame()
 
 void CTrimoraDoc::writeDefaultFrame()
 {
-    const WkFrame& f = m_defaultFrame;
+    const WkFrame& f = m_table.DefaultFrame();
     m_profile.writeInt(kSection, "OUTPUTMODE", f.outputMode);
     m_profile.writeInt(kSection, "OUTPUTMAG", f.magnification);
     m_profile.writeInt(kSection, "OUTPUT_X", f.outputRect.left);

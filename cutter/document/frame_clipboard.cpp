@@ -1,9 +1,8 @@
 // The document's own frame clipboard: copied frames are kept relative to the top-left
 // corner of the selection and pasted at a point of the caller's choosing.
-#include "cutter/document/trimora_doc.h"
+#include "cutter/document/frame_table.h"
 
 #include "cutter/document/coordinate_math.h"
-#include "cutter/document/document_messages.h"
 
 namespace cutter {
 namespace {
@@ -18,7 +17,7 @@ void moveBy(Rect& r, int64_t dx, int64_t dy)
 
 } // namespace
 
-void CTrimoraDoc::CopyFrames()
+void FrameTable::CopyFrames()
 {
     Rect bounds;
     if (!SelectedBounds(bounds))
@@ -31,30 +30,23 @@ void CTrimoraDoc::CopyFrames()
     }
 }
 
-void CTrimoraDoc::CutFrames()
+// The selection is freed as DeleteSelected frees it, but cutting leaves the
+// frames-unsaved flag as it was: the frames live on in the clipboard.
+void FrameTable::CutFrames()
 {
     if (SelectedCount() == 0)
         return;
     CopyFrames();
-    for (WkFrame& frame : m_frames->frames) {
-        if (frame.state == kFrameSelected) {
-            frame.state = kFrameFree;
-            --m_frames->frameCount;
-        }
-    }
-    m_frames->selectedCount = 0;
-    m_frames->keyIndex = -1;
+    freeSelected();
 }
 
-bool CTrimoraDoc::PasteFrames(Point offset)
+bool FrameTable::PasteFrames(Point offset, std::string_view pictureName)
 {
     DeselectAll();
-    if (m_clipboard->frameCount + m_frames->frameCount > m_frameLimit) {
-        m_prompter.tell(doc_text::pasteLimit(m_frameLimit));
+    if (m_clipboard->frameCount + m_frames->frameCount > m_frameLimit)
         return false;
-    }
     for (int c = 0; c < m_clipboard->frameCount; ++c) {
-        const int slot = NewFrame();
+        const int slot = NewFrame(pictureName);
         WkFrame& frame = GetFrame(slot);
         std::string freshName = std::move(frame.outputName);
         frame = m_clipboard->frames[size_t(c)];

@@ -1,6 +1,6 @@
 // Frame slots: a frame is a record of the fixed table whose state is not free. New
 // frames take the lowest free slot, and their name number belongs to that slot.
-#include "cutter/document/trimora_doc.h"
+#include "cutter/document/frame_table.h"
 
 #include "cutter/document/name_pattern.h"
 #include "cutter/document/number_formatter.h"
@@ -15,17 +15,25 @@ bool inTable(int index)
 
 } // namespace
 
-bool CTrimoraDoc::IsFrame(int index) const
+FrameTable::FrameTable()
+    : m_frames(std::make_unique<FrameSlots>()), m_undo(std::make_unique<FrameSlots>()),
+      m_clipboard(std::make_unique<FrameClipboard>())
+{
+}
+
+FrameTable::~FrameTable() = default;
+
+bool FrameTable::IsFrame(int index) const
 {
     return inTable(index) && GetFrame(index).state != kFrameFree;
 }
 
-bool CTrimoraDoc::IsSelected(int index) const
+bool FrameTable::IsSelected(int index) const
 {
     return inTable(index) && GetFrame(index).state == kFrameSelected;
 }
 
-void CTrimoraDoc::SelectFrame(int index)
+void FrameTable::SelectFrame(int index)
 {
     if (!inTable(index) || GetFrame(index).state != kFrameUsed)
         return;
@@ -33,7 +41,7 @@ void CTrimoraDoc::SelectFrame(int index)
     ++m_frames->selectedCount;
 }
 
-void CTrimoraDoc::UnselectFrame(int index)
+void FrameTable::UnselectFrame(int index)
 {
     if (!IsSelected(index))
         return;
@@ -41,13 +49,13 @@ void CTrimoraDoc::UnselectFrame(int index)
     --m_frames->selectedCount;
 }
 
-WkFrame* CTrimoraDoc::FirstSelected()
+WkFrame* FrameTable::FirstSelected()
 {
     m_selectionCursor = -1;
     return NextSelected();
 }
 
-WkFrame* CTrimoraDoc::NextSelected()
+WkFrame* FrameTable::NextSelected()
 {
     while (++m_selectionCursor < kFrameLimit) {
         if (IsSelected(m_selectionCursor))
@@ -57,12 +65,7 @@ WkFrame* CTrimoraDoc::NextSelected()
     return nullptr;
 }
 
-std::string CTrimoraDoc::ExpandNamePattern(std::string_view pattern, int& start, int& step) const
-{
-    return cutter::ExpandNamePattern(pattern, pictureNameOf(m_title), start, step);
-}
-
-int CTrimoraDoc::NewFrame()
+int FrameTable::NewFrame(std::string_view pictureName)
 {
     if (m_frames->frameCount >= m_frameLimit)
         return -1;
@@ -73,17 +76,17 @@ int CTrimoraDoc::NewFrame()
         return -1;
 
     int start = 0, step = 0;
-    const std::string format = ExpandNamePattern(m_defaultFrame.outputName, start, step);
+    const std::string format = ExpandNamePattern(m_defaultFrame.outputName, pictureName, start, step);
     WkFrame& frame = GetFrame(index);
     frame = m_defaultFrame;
     frame.state = kFrameUsed;
     frame.outputName = frameName(format, start, step, index);
     ++m_frames->frameCount;
-    m_framesUnsaved = 1;
+    m_framesUnsaved = true;
     return index;
 }
 
-void CTrimoraDoc::DeleteFrame(int index)
+void FrameTable::DeleteFrame(int index)
 {
     if (!IsFrame(index))
         return;
@@ -93,10 +96,10 @@ void CTrimoraDoc::DeleteFrame(int index)
     // A freed key frame would leave alignment a stale rectangle to align to.
     if (m_frames->keyIndex == index)
         m_frames->keyIndex = -1;
-    m_framesUnsaved = 1;
+    m_framesUnsaved = true;
 }
 
-void CTrimoraDoc::DeleteSelected()
+void FrameTable::freeSelected()
 {
     for (WkFrame& frame : m_frames->frames) {
         if (frame.state == kFrameSelected) {
@@ -106,10 +109,17 @@ void CTrimoraDoc::DeleteSelected()
     }
     m_frames->selectedCount = 0;
     m_frames->keyIndex = -1;
-    m_framesUnsaved = 0;
 }
 
-void CTrimoraDoc::ClearFrames()
+// Unlike cutting (frame_clipboard.cpp), deleting the selection counts as a saved state:
+// the frames-unsaved flag is cleared, not set.
+void FrameTable::DeleteSelected()
+{
+    freeSelected();
+    m_framesUnsaved = false;
+}
+
+void FrameTable::ClearFrames()
 {
     for (WkFrame& frame : m_frames->frames)
         frame.state = kFrameFree;
@@ -118,10 +128,10 @@ void CTrimoraDoc::ClearFrames()
     m_frames->keyIndex = -1;
 }
 
-void CTrimoraDoc::RenameAllFrames(std::string_view pictureName)
+void FrameTable::RenameAllFrames(std::string_view pictureName)
 {
     int start = 0, step = 0;
-    const std::string format = cutter::ExpandNamePattern(m_defaultFrame.outputName, pictureName, start, step);
+    const std::string format = ExpandNamePattern(m_defaultFrame.outputName, pictureName, start, step);
     for (int i = 0; i < kFrameLimit; ++i)
         GetFrame(i).outputName = frameName(format, start, step, i);
 }

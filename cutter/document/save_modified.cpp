@@ -11,9 +11,9 @@ bool CTrimoraDoc::SaveModified()
 {
     if (m_batchMode) {
         m_modified = false;
-        if (m_framesUnsaved != 0) {
+        if (m_table.framesUnsaved()) {
             ClearFrames();
-            m_framesUnsaved = 0;
+            m_table.setFramesUnsaved(false);
         }
     }
 
@@ -34,10 +34,10 @@ bool CTrimoraDoc::SaveModified()
         m_modified = false;
     }
 
-    if (m_framesUnsaved != 0) {
+    if (m_table.framesUnsaved()) {
         if (m_prompter.askYesNo(doc_text::kSaveFramesQuestion))
             m_observer->storeFrameInfoRequested();
-        m_framesUnsaved = 0;
+        m_table.setFramesUnsaved(false);
     }
 
     ClearFrames();
@@ -52,6 +52,13 @@ bool CTrimoraDoc::SavePicture(const std::string& path)
     setPathName(path);
     const size_t dot = m_title.find_last_of('.');
     const std::string extension = dot == std::string::npos ? std::string() : m_title.substr(dot + 1);
+    // Later saves go to the file just written, not to the one first opened.
+    auto savedAs = [&] {
+        m_picturePath = path;
+        m_extension = extension;
+        m_modified = false;
+        return true;
+    };
 
     if (m_alphaKept) {
         if (strcasecmp(extension.c_str(), "png") == 0) {
@@ -59,10 +66,7 @@ bool CTrimoraDoc::SavePicture(const std::string& path)
                 m_prompter.tell(doc_text::kSaveFailed);
                 return false;
             }
-            m_picturePath = path;
-            m_extension = extension;
-            m_modified = false;
-            return true;
+            return savedAs();
         }
         // Any other format cannot hold the alpha channel: the picture is flattened for
         // good and the record let go.
@@ -80,11 +84,7 @@ bool CTrimoraDoc::SavePicture(const std::string& path)
         m_prompter.tell(doc_text::kSaveFailed);
         return false;
     }
-    // Later saves go to the file just written, not to the one first opened.
-    m_picturePath = path;
-    m_extension = extension;
-    m_modified = false;
-    return true;
+    return savedAs();
 }
 
 } // namespace cutter

@@ -1,12 +1,12 @@
 // Selecting frames: all, none, by a point and by a rectangle, each keeping the key
 // index (the reference frame of alignment) as the last frame that became selected.
-#include "cutter/document/trimora_doc.h"
+#include "cutter/document/frame_table.h"
 
 #include <algorithm>
 
 namespace cutter {
 
-void CTrimoraDoc::DeselectAll()
+void FrameTable::DeselectAll()
 {
     for (WkFrame& frame : m_frames->frames) {
         if (frame.state == kFrameSelected)
@@ -16,7 +16,7 @@ void CTrimoraDoc::DeselectAll()
     m_frames->keyIndex = -1;
 }
 
-void CTrimoraDoc::SelectAll()
+void FrameTable::SelectAll()
 {
     int changed = -1;
     for (int i = 0; i < kFrameLimit; ++i) {
@@ -29,7 +29,7 @@ void CTrimoraDoc::SelectAll()
     m_frames->selectedCount = m_frames->frameCount;
 }
 
-int CTrimoraDoc::hitFrame(Point point) const
+int FrameTable::hitFrame(Point point) const
 {
     for (int i = 0; i < kFrameLimit; ++i) {
         const Rect& r = GetFrame(i).rect;
@@ -39,7 +39,7 @@ int CTrimoraDoc::hitFrame(Point point) const
     return -1;
 }
 
-int CTrimoraDoc::highestSelected() const
+int FrameTable::highestSelected() const
 {
     for (int i = kFrameLimit - 1; i >= 0; --i) {
         if (IsSelected(i))
@@ -48,7 +48,7 @@ int CTrimoraDoc::highestSelected() const
     return -1;
 }
 
-int CTrimoraDoc::SelectAt(Point point, SelectMode mode)
+int FrameTable::SelectAt(Point point, SelectMode mode)
 {
     const int hit = hitFrame(point);
     if (mode == kSelectReplace) {
@@ -71,7 +71,7 @@ int CTrimoraDoc::SelectAt(Point point, SelectMode mode)
     return hit;
 }
 
-int CTrimoraDoc::SelectInRect(const Rect& rect, SelectMode mode)
+int FrameTable::SelectInRect(const Rect& rect, SelectMode mode)
 {
     if (mode == kSelectReplace)
         DeselectAll();
@@ -90,7 +90,7 @@ int CTrimoraDoc::SelectInRect(const Rect& rect, SelectMode mode)
     return m_frames->selectedCount;
 }
 
-bool CTrimoraDoc::SelectedBounds(Rect& bounds) const
+bool FrameTable::SelectedBounds(Rect& bounds) const
 {
     bool any = false;
     for (int i = 0; i < kFrameLimit; ++i) {

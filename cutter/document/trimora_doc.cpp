@@ -9,8 +9,7 @@ namespace cutter {
 
 CTrimoraDoc::CTrimoraDoc(core::Prompter& prompter, core::Profile& profile, PictureWriter& writer)
     : m_prompter(prompter), m_profile(profile), m_writer(writer),
-      m_frames(std::make_unique<FrameTable>()), m_undo(std::make_unique<FrameTable>()),
-      m_clipboard(std::make_unique<FrameClipboard>()), m_title(doc_text::kUntitled)
+      m_title(doc_text::kUntitled)
 {
     auto tell = [this](std::string_view text) { m_prompter.tell(text); };
     m_worker.setReporter(tell);
@@ -18,7 +17,7 @@ CTrimoraDoc::CTrimoraDoc(core::Prompter& prompter, core::Profile& profile, Pictu
     m_png.setReporter(tell);
 
     readDefaultFrame();
-    m_frames->frames.fill(m_defaultFrame);
+    m_table.fillWithDefaultFrame();
 }
 
 CTrimoraDoc::~CTrimoraDoc()

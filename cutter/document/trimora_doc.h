@@ -3,9 +3,16 @@
 // a one-step undo copy of the frames, an internal frame clipboard, the default frame
 // kept in the profile, and the flags that drive the save questions.
 //
-// The three frame tables are allocated once with the document; a frame is a record
-// whose state is not free. Everything the user is asked or told goes through the
-// prompter; what the windows must do goes to the observer.
+// The frames, with their selection, arrangement, undo and clipboard, are a FrameTable
+// (frame_table.h); the frame operations here forward to it and add what needs the
+// document: names from its title, messages, the profile. Everything the user is asked
+// or told goes through the prompter; what the windows must do goes to the observer.
+//
+// Its parts: trimora_doc.cpp (life, path name), default_frame_profile.cpp (the "MASTER"
+// keys), picture_open.cpp, png_alpha_flow.cpp, clipboard_picture.cpp, save_modified.cpp,
+// document_frames.cpp (the forwards that add to the frame table), frame_info_file.cpp
+// and frame_info_commands.cpp (.wif files), property_editor.cpp (the property dialog's
+// engine), frame_mesh.cpp (frames laid out as a mesh).
 
 #include "core/dib_ctrl.h"
 #include "core/picture.h"
@@ -14,6 +21,7 @@
 #include "core/prompter.h"
 #include "cutter/commands/command_ids.h"
 #include "cutter/document/document_observer.h"
+#include "cutter/document/frame_table.h"
 #include "cutter/document/picture_writer.h"
 #include "cutter/document/wk_frame.h"
 
@@ -31,8 +39,6 @@ inline constexpr int kPictureSizeLimit = 9000;
 // The view's background colour until the shell sets its own.
 inline constexpr core::COLORREF kDefaultViewBackground = 0xE6FAFA;
 
-// Selection modes of SelectAt and SelectInRect.
-enum SelectMode : int { kSelectReplace = 0, kSelectToggle = 1 };
 
 class CTrimoraDoc {
 public:
@@ -46,64 +52,63 @@ public:
     core::Prompter& prompter() { return m_prompter; }
     DocumentObserver& observer() { return *m_observer; }
 
-    // ---- Frame slots (index 0 to 999) ----
-    WkFrame& GetFrame(int index) { return m_frames->frames[size_t(index)]; }
-    const WkFrame& GetFrame(int index) const { return m_frames->frames[size_t(index)]; }
-    bool IsFrame(int index) const;
-    bool IsSelected(int index) const;
-    void SelectFrame(int index);
-    void UnselectFrame(int index);
-    int FrameCount() const { return m_frames->frameCount; }
-    int SelectedCount() const { return m_frames->selectedCount; }
-    int KeyIndex() const { return m_frames->keyIndex; }
-    int frameLimit() const { return m_frameLimit; }
-    WkFrame& DefaultFrame() { return m_defaultFrame; }
-    const WkFrame& DefaultFrame() const { return m_defaultFrame; }
+    // ---- Frames: forwards to the frame table (frame_table.h says what each does) ----
+    FrameTable& frames() { return m_table; }
+    const FrameTable& frames() const { return m_table; }
 
-    // The selected records in ascending index order; null at the end.
-    WkFrame* FirstSelected();
-    WkFrame* NextSelected();
-    int selectionCursor() const { return m_selectionCursor; }
+    WkFrame& GetFrame(int index) { return m_table.GetFrame(index); }
+    const WkFrame& GetFrame(int index) const { return m_table.GetFrame(index); }
+    bool IsFrame(int index) const { return m_table.IsFrame(index); }
+    bool IsSelected(int index) const { return m_table.IsSelected(index); }
+    void SelectFrame(int index) { m_table.SelectFrame(index); }
+    void UnselectFrame(int index) { m_table.UnselectFrame(index); }
+    int FrameCount() const { return m_table.FrameCount(); }
+    int SelectedCount() const { return m_table.SelectedCount(); }
+    int KeyIndex() const { return m_table.KeyIndex(); }
+    int frameLimit() const { return m_table.frameLimit(); }
+    WkFrame& DefaultFrame() { return m_table.DefaultFrame(); }
+    const WkFrame& DefaultFrame() const { return m_table.DefaultFrame(); }
 
-    // Index of the new frame, or -1 at the frame limit.
+    WkFrame* FirstSelected() { return m_table.FirstSelected(); }
+    WkFrame* NextSelected() { return m_table.NextSelected(); }
+    int selectionCursor() const { return m_table.selectionCursor(); }
+
+    // Named after this document's title.
     int NewFrame();
-    void DeleteFrame(int index);
-    void DeleteSelected();
-    void ClearFrames();
+    void DeleteFrame(int index) { m_table.DeleteFrame(index); }
+    void DeleteSelected() { m_table.DeleteSelected(); }
+    void ClearFrames() { m_table.ClearFrames(); }
 
-    void DeselectAll();
-    void SelectAll();
-    int SelectAt(Point point, SelectMode mode);
-    int SelectInRect(const Rect& rect, SelectMode mode);
-    bool SelectedBounds(Rect& bounds) const;
+    void DeselectAll() { m_table.DeselectAll(); }
+    void SelectAll() { m_table.SelectAll(); }
+    int SelectAt(Point point, SelectMode mode) { return m_table.SelectAt(point, mode); }
+    int SelectInRect(const Rect& rect, SelectMode mode) { return m_table.SelectInRect(rect, mode); }
+    bool SelectedBounds(Rect& bounds) const { return m_table.SelectedBounds(bounds); }
 
-    // Arrange the selection on the key frame; commandId is one of the cmd::kAlign*,
-    // cmd::kSame* and cmd::kSpace* ids, anything else leaves the frames alone.
-    void AlignSelected(int commandId);
-    void SameSizeSelected(int commandId);
-    void SpaceSelected(int commandId);
-    void MapSelected(const Rect& from, const Rect& to);
-    static void MapFrame(const Rect& from, const Rect& to, WkFrame& frame);
+    void AlignSelected(int commandId) { m_table.AlignSelected(commandId); }
+    void SameSizeSelected(int commandId) { m_table.SameSizeSelected(commandId); }
+    void SpaceSelected(int commandId) { m_table.SpaceSelected(commandId); }
+    void MapSelected(const Rect& from, const Rect& to) { m_table.MapSelected(from, to); }
+    static void MapFrame(const Rect& from, const Rect& to, WkFrame& frame) { FrameTable::MapFrame(from, to, frame); }
 
-    void SaveUndo();
-    void SwapUndo();
-    void ClearUndo();
-    bool undoAvailable() const { return m_undoAvailable != 0; }
-    bool undoDone() const { return m_undoDone != 0; }
+    void SaveUndo() { m_table.SaveUndo(); }
+    void SwapUndo() { m_table.SwapUndo(); }
+    void ClearUndo() { m_table.ClearUndo(); }
+    bool undoAvailable() const { return m_table.undoAvailable(); }
+    bool undoDone() const { return m_table.undoDone(); }
     // Enable states of "元に戻す" (57643) and "やり直し" (57644).
-    bool canUndo() const { return m_undoAvailable == 1 && m_undoDone == 0; }
-    bool canRedo() const { return m_undoAvailable == 1 && m_undoDone == 1; }
+    bool canUndo() const { return m_table.canUndo(); }
+    bool canRedo() const { return m_table.canRedo(); }
 
-    void CopyFrames();
-    void CutFrames();
-    // False when the frames would pass the limit (the user has been told).
+    void CopyFrames() { m_table.CopyFrames(); }
+    void CutFrames() { m_table.CutFrames(); }
+    // Pasted frames are named after this document's title. False when the frames would
+    // pass the limit (the user has been told).
     bool PasteFrames(Point offset);
-    int clipboardCount() const { return m_clipboard->frameCount; }
-    const WkFrame& clipboardFrame(int index) const { return m_clipboard->frames[size_t(index)]; }
+    int clipboardCount() const { return m_table.clipboardCount(); }
+    const WkFrame& clipboardFrame(int index) const { return m_table.clipboardFrame(index); }
 
-    // Names every slot, free ones included, from the default pattern with "%D" set to
-    // pictureName.
-    void RenameAllFrames(std::string_view pictureName);
+    void RenameAllFrames(std::string_view pictureName) { m_table.RenameAllFrames(pictureName); }
     // The default-style expansion for this document: "%D" is the title up to its last ".".
     std::string ExpandNamePattern(std::string_view pattern, int& start, int& step) const;
 
@@ -148,17 +153,12 @@ public:
 
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified) { m_modified = modified; }
-    bool framesUnsaved() const { return m_framesUnsaved != 0; }
-    void setFramesUnsaved(bool unsaved) { m_framesUnsaved = unsaved ? 1 : 0; }
+    bool framesUnsaved() const { return m_table.framesUnsaved(); }
+    void setFramesUnsaved(bool unsaved) { m_table.setFramesUnsaved(unsaved); }
     bool batchMode() const { return m_batchMode; }
     void setBatchMode(bool on) { m_batchMode = on; }
 
 private:
-    struct FrameClipboard {
-        std::array<WkFrame, kFrameLimit> frames{};
-        int32_t frameCount = 0;
-    };
-
     void readDefaultFrame();
     void writeDefaultFrame();
     bool loadPngPicture(const std::string& path);
@@ -166,9 +166,7 @@ private:
     void releaseAlpha();
     void setPathName(const std::string& pathName);
     void showPictureSize();
-    void emptyFrameClipboard() { m_clipboard->frameCount = 0; }
-    int hitFrame(Point point) const;
-    int highestSelected() const;
+    void emptyFrameClipboard() { m_table.emptyClipboard(); }
 
     core::Prompter& m_prompter;
     core::Profile& m_profile;
@@ -181,16 +179,8 @@ private:
     core::CDibCtrl m_worker;
     core::CPngLoad m_png;
     bool m_alphaKept = false;
-    WkFrame m_defaultFrame;
-    int32_t m_frameLimit = kFrameLimit;
-    std::unique_ptr<FrameTable> m_frames;
-    std::unique_ptr<FrameTable> m_undo;
-    std::unique_ptr<FrameClipboard> m_clipboard;
+    FrameTable m_table;
     bool m_pictureLoaded = false;
-    int32_t m_undoAvailable = 0;
-    int32_t m_undoDone = 0;
-    int32_t m_selectionCursor = 0;
-    int32_t m_framesUnsaved = 0;
     std::string m_extension;
     bool m_batchMode = false;
 

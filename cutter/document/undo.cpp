@@ -1,32 +1,32 @@
 // One level of undo: the undo table holds the frames as they were at the last snapshot,
 // and undo and redo are the same exchange of the two tables.
-#include "cutter/document/trimora_doc.h"
+#include "cutter/document/frame_table.h"
 
 #include <utility>
 
 namespace cutter {
 
-void CTrimoraDoc::SaveUndo()
+void FrameTable::SaveUndo()
 {
     *m_undo = *m_frames;
-    m_undoAvailable = 1;
-    m_undoDone = 0;
+    m_undoAvailable = true;
+    m_undoDone = false;
 }
 
-void CTrimoraDoc::SwapUndo()
+void FrameTable::SwapUndo()
 {
-    if (m_undoAvailable == 0)
+    if (!m_undoAvailable)
         return;
     std::swap(m_frames, m_undo);
     if (m_frames->selectedCount == 0)
-        m_framesUnsaved = 0;
-    m_undoDone = m_undoDone != 0 ? 0 : 1;
+        m_framesUnsaved = false;
+    m_undoDone = !m_undoDone;
 }
 
-void CTrimoraDoc::ClearUndo()
+void FrameTable::ClearUndo()
 {
-    m_undoAvailable = 0;
-    m_undoDone = 0;
+    m_undoAvailable = false;
+    m_undoDone = false;
 }
 
 } // namespace cutter

@@ -1,5 +1,5 @@
 #pragma once
-// One frame of the cutter and the fixed table the document keeps its frames in.
+// One frame of the cutter and the fixed slots the document keeps its frames in.
 // Records are never created or destroyed while the document lives: a frame is a record
 // whose state is not free, so slot indexes stay stable and name numbers follow the slot.
 
@@ -71,8 +71,9 @@ struct WkFrame {
 
 inline constexpr int kFrameLimit = 1000;
 
-// The frame table with its three counters. The undo copy has the same shape.
-struct FrameTable {
+// The frame slots with their three counters (FrameTable keeps two: the frames and their
+// undo copy).
+struct FrameSlots {
     std::array<WkFrame, kFrameLimit> frames{};
     int32_t frameCount = 0;      // records in state 1 or 2
     int32_t selectedCount = 0;   // records in state 2
