@@ -5,6 +5,11 @@
 //
 // Every operation first checks its record against the block that holds it: a null,
 // unmarked or damaged record gives a null picture without a message.
+//
+// Its parts, in core/dibctrl/: dib_ctrl.cpp (life, reporter, size limit), crop.cpp,
+// depth_conversions.cpp, colour_reduction.cpp, scale.cpp, sharpen.cpp,
+// grey_enlarger.cpp (CGreyEnlarger) and load_picture_file.cpp (loading by type, over the
+// readers and the table in core/loading/format_loaders.h).
 
 #include "core/colorref.h"
 #include "core/loading/format_loaders.h"

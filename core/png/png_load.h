@@ -6,6 +6,10 @@
 // Failures are return values: -1 from the file operations, null pictures and empty
 // records from the others. libpng's errors and warnings, and a file that is no PNG, are
 // shown through the message reporter.
+//
+// Its parts, in core/png/: png_load.cpp (life, reporter, own record), png_read.cpp,
+// png_write.cpp (with png_codes.h, their result codes, and png_messages.cpp, libpng's
+// messages), record_to_picture.cpp and png_transform.cpp (crop, turn, scale).
 
 #include "core/colorref.h"
 #include "core/picture.h"

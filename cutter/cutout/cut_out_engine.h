@@ -5,6 +5,10 @@
 // An engine holds the image workers and writers one run needs. Their codec objects keep
 // state while they work, so a run on several threads gives every thread its own engine;
 // the document is only read while frames are cut.
+//
+// Its parts: cut_out_loop.cpp (CutOutFrames: progress, overwrite questions) and
+// cut_out_frame.cpp (one frame: crop, scale, sharpen, convert, write); the steps it
+// calls live beside them (output_conversion, fit_to_canvas, output_writer, output_path).
 
 #include "core/dib_ctrl.h"
 #include "core/prompter.h"

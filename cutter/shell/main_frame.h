@@ -3,6 +3,10 @@
 // to the view and the document, shows what they report (title, zoom box, status panes)
 // and keeps its place between runs. It does no picture work and asks the user nothing
 // itself: questions come from the document and the view through the prompter.
+//
+// Its parts: main_frame.cpp (window, view, status, placement), main_frame_menus.cpp,
+// main_frame_commands.cpp (the handlers) and main_frame_cut_out.cpp; menus, tool bars and
+// keys are laid out in menu_layout, tool_bars and accelerators.
 
 #include "core/profile.h"
 #include "core/prompter.h"

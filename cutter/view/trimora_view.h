@@ -7,6 +7,10 @@
 // asks the enable-state queries when it refreshes its commands. Frame editing with the
 // mouse (select and create modes) is handed to a FrameMouseHandler when one is attached;
 // the zoom tools and ALT-drag scrolling are handled here.
+//
+// Its parts: trimora_view.cpp (zoom, display copies, scrolling, commands),
+// view_input.cpp (mouse, keys, zoom tools), view_painting.cpp and view_printing.cpp;
+// frame editing lives in frame_editing/ (FrameEditor).
 
 #include "core/colorref.h"
 #include "core/picture.h"

@@ -8,6 +8,10 @@
 // Rectangles being tracked are kept in content coordinates (window pixels plus the
 // scroll position), so that scrolling in the middle of a drag leaves the anchored edges
 // on the same picture position.
+//
+// Its parts: frame_editor.cpp (mouse gestures, rubber band, tracking, edge scrolling),
+// frame_keyboard.cpp (moves and resizes by key) and frame_edit_commands.cpp (the editing
+// commands and their enable rules).
 
 #include "core/prompter.h"
 #include "cutter/view/frame_editing/frame_dialog_host.h"
