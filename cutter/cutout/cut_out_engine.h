@@ -22,13 +22,6 @@ namespace cutter {
 
 class CTrimoraDoc;
 
-// What to do with a file that already exists at a frame's path.
-enum OverwriteMode : int {
-    kOverwriteAlways = 0,  // replace it without asking
-    kOverwriteAsk = 1,     // the overwrite question decides
-    kOverwriteNever = 2,   // keep it and skip the frame
-};
-
 class CutOutEngine {
 public:
     // The prompter asks the loop's Yes/No questions and tells memory failures.

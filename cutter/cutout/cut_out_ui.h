@@ -11,6 +11,13 @@
 
 namespace cutter {
 
+// What to do with a file that already exists at a frame's path.
+enum OverwriteMode : int {
+    kOverwriteAlways = 0,  // replace it without asking
+    kOverwriteAsk = 1,     // the overwrite question decides
+    kOverwriteNever = 2,   // keep it and skip the frame
+};
+
 // The four buttons of the overwrite confirmation, with the results the dialog returns.
 enum class OverwriteAnswer : int {
     Yes = 6,           // "はい(&Y)": overwrite this file

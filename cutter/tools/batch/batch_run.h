@@ -6,6 +6,7 @@
 
 #include "core/profile.h"
 #include "core/prompter.h"
+#include "cutter/cutout/cut_out_ui.h"
 
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ public:
     virtual bool openPicture(const std::string& path) = 0;
     // The cut-out of all frames with its progress and overwrite dialogs; false when the
     // user stopped it.
-    virtual bool cutOutFrames(std::string_view folder, int overwriteMode) = 0;
+    virtual bool cutOutFrames(std::string_view folder, OverwriteMode overwriteMode) = 0;
     // The batch-mode flags of the view and the document.
     virtual void setBatchMode(bool on) = 0;
 };

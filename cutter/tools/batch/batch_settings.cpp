@@ -20,8 +20,8 @@ BatchSettings readBatchSettings(const core::Profile& profile)
 {
     const BatchSettings defaults;
     BatchSettings s;
-    s.overwriteMode =
-        std::clamp(profile.readInt(batch::kSection, kOverwriteKey, defaults.overwriteMode), 0, int(kOverwriteNever));
+    s.overwriteMode = OverwriteMode(
+        std::clamp(profile.readInt(batch::kSection, kOverwriteKey, defaults.overwriteMode), 0, int(kOverwriteNever)));
     s.frameInfoFile = profile.readString(batch::kSection, kFrameInfoKey, defaults.frameInfoFile);
     s.outFolder = profile.readString(batch::kSection, kOutFolderKey, defaults.outFolder);
     return s;

@@ -18,7 +18,7 @@ inline constexpr std::string_view kListSection = "BATPROC_LIST";
 } // namespace batch
 
 struct BatchSettings {
-    int overwriteMode = kOverwriteAlways;      // "OVERWRITEMODE", 0 to 2
+    OverwriteMode overwriteMode = kOverwriteAlways; // "OVERWRITEMODE", 0 to 2
     std::string frameInfoFile = "WakuInfo.wif";  // "WAKUFILE"
     std::string outFolder = ".";               // "OUTFOLDER"
 };

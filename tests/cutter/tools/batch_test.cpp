@@ -63,10 +63,10 @@ public:
         opened.push_back(path);
         return m_doc.OnOpenDocument(path);
     }
-    bool cutOutFrames(std::string_view folder, int mode) override
+    bool cutOutFrames(std::string_view folder, cutter::OverwriteMode mode) override
     {
         EXPECT_TRUE(m_doc.batchMode());
-        return m_engine.CutOutFrames(m_doc, folder, mode, 0, {});
+        return m_engine.CutOutFrames(m_doc, folder, mode, false, {});
     }
     void setBatchMode(bool on) override
     {
