@@ -26,13 +26,13 @@ public:
     }
     CTrimoraDoc& document() override { return m_doc; }
     bool openPicture(const std::string& path) override { return m_open(path); }
-    bool cutOutFrames(std::string_view folder, int overwriteMode) override
+    bool cutOutFrames(std::string_view folder, OverwriteMode overwriteMode) override
     {
         m_repaint();
         COverWriteDlg overwrite(m_window);
         CProgressDlg progress(m_window);
         CutOutEngine engine(m_prompter);
-        return engine.CutOutFrames(m_doc, folder, overwriteMode, 0, {&overwrite, &progress});
+        return engine.CutOutFrames(m_doc, folder, overwriteMode, false, {&overwrite, &progress});
     }
     void setBatchMode(bool on) override { m_doc.setBatchMode(on); }
 

@@ -23,6 +23,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace cutter {
 namespace {
 
@@ -227,7 +229,7 @@ void CBatProcDlg::onChooseFolder()
 void CBatProcDlg::done(int result)
 {
     BatchSettings settings;
-    settings.overwriteMode = std::max(m_overwrite->checkedId(), 0);
+    settings.overwriteMode = OverwriteMode(std::clamp(m_overwrite->checkedId(), 0, int(kOverwriteNever)));
     settings.frameInfoFile = m_frameInfo->text().toStdString();
     settings.outFolder = m_outFolder->text().toStdString();
     writeBatchSettings(m_profile, settings);
