@@ -21,6 +21,7 @@ LoadStep loadIntoNewRecord(PictureReaders& readers, size_t bytes, Picture& recor
     return LoadStep::Done;
 }
 
+// The sides and size are read from the reader only after its open has run.
 LoadStep openedIf(bool ok, int width, int height, size_t bytes, OpenedPicture& opened)
 {
     if (!ok)
@@ -63,13 +64,15 @@ LoadStep loadBmp(PictureReaders& r, size_t bytes, Picture& record)
 LoadStep openJpg(PictureReaders& r, const char* path, OpenedPicture& opened)
 {
     size_t bytes = 0;
-    return openedIf(r.jpg.JpgOpen(path, &bytes) == 0, r.jpg.width(), r.jpg.height(), bytes, opened);
+    const bool ok = r.jpg.JpgOpen(path, &bytes) == 0;
+    return openedIf(ok, r.jpg.width(), r.jpg.height(), bytes, opened);
 }
 
 LoadStep openTif(PictureReaders& r, const char* path, OpenedPicture& opened)
 {
     size_t bytes = 0;
-    return openedIf(r.tiff.TifOpen(path, &bytes) == 0, r.tiff.width(), r.tiff.height(), bytes, opened);
+    const bool ok = r.tiff.TifOpen(path, &bytes) == 0;
+    return openedIf(ok, r.tiff.width(), r.tiff.height(), bytes, opened);
 }
 
 LoadStep openGif(PictureReaders& r, const char* path, OpenedPicture& opened)
@@ -88,7 +91,8 @@ LoadStep openPng(PictureReaders& r, const char* path, OpenedPicture& opened)
 LoadStep openPsd(PictureReaders& r, const char* path, OpenedPicture& opened)
 {
     size_t bytes = 0;
-    return openedIf(r.psd.PsdOpen(path, &bytes) == 0, r.psd.width(), r.psd.height(), bytes, opened);
+    const bool ok = r.psd.PsdOpen(path, &bytes) == 0;
+    return openedIf(ok, r.psd.width(), r.psd.height(), bytes, opened);
 }
 
 int fillJpg(PictureReaders& r, std::span<uint8_t> b) { return r.jpg.JpgLoad(b); }
