@@ -2,6 +2,7 @@
 
 #include "browser/jpeg/jpeg_file_source.h"
 #include "core/dib.h"
+#include "core/unique_file.h"
 
 #include <sys/stat.h>
 
@@ -85,20 +86,19 @@ core::Picture DecodeScaledColourJpeg(const char* path, int minSide)
 {
     if (!path)
         return {};
-    std::FILE* file = std::fopen(path, "rb");
+    const core::UniqueFile file(std::fopen(path, "rb"));
     if (!file)
         return {};
     struct stat st {};
-    const long long fileBytes = fstat(fileno(file), &st) == 0 ? (long long)st.st_size : 0;
+    const long long fileBytes = fstat(fileno(file.get()), &st) == 0 ? (long long)st.st_size : 0;
     auto* j = new (std::nothrow) JpegDecoder;
     core::Picture pic;
     if (j) {
-        if (readColourHeader(*j, file))
+        if (readColourHeader(*j, file.get()))
             pic = decodeOpen(*j, fileBytes, minSide);
         jpeg_destroy_decompress(&j->cinfo);
         delete j;
     }
-    std::fclose(file);
     return pic;
 }
 

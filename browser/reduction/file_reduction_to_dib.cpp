@@ -1,6 +1,7 @@
 #include "browser/reduction/file_reduction_to_dib.h"
 
 #include "browser/reduction/reduction_readers.h"
+#include "core/unique_file.h"
 
 #include <cstdio>
 
@@ -12,11 +13,13 @@ core::Picture CFileReductionToDIB::ReduceLoad(const char* path, int boxWidth, in
     if (!path || boxWidth <= 0 || boxHeight <= 0)
         return {};
     unsigned char mark[4] = {};
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return {};
-    const size_t got = std::fread(mark, 1, sizeof mark, file);
-    std::fclose(file);
+    size_t got = 0;
+    {
+        const core::UniqueFile file(std::fopen(path, "rb"));
+        if (!file)
+            return {};
+        got = std::fread(mark, 1, sizeof mark, file.get());
+    }
 
     double ratio = 0;
     core::Picture pic;

@@ -4,6 +4,7 @@
 #include "browser/jpeg/jpeg_file_source.h"
 #include "browser/reduction/band_reduction.h"
 #include "browser/reduction/reduction_readers.h"
+#include "core/unique_file.h"
 
 #include <sys/stat.h>
 
@@ -83,23 +84,20 @@ core::Picture reduceOpenJpeg(JpegDecoder& j, long long fileBytes, int boxWidth, 
 
 core::Picture reduceGreyJpeg(const char* path, int boxWidth, int boxHeight, double* ratio)
 {
-    std::FILE* file = std::fopen(path, "rb");
+    const core::UniqueFile file(std::fopen(path, "rb"));
     if (!file)
         return {};
     struct stat st {};
-    const long long fileBytes = fstat(fileno(file), &st) == 0 ? (long long)st.st_size : 0;
+    const long long fileBytes = fstat(fileno(file.get()), &st) == 0 ? (long long)st.st_size : 0;
     auto* j = new (std::nothrow) JpegDecoder;
-    if (!j) {
-        std::fclose(file);
+    if (!j)
         return {};
-    }
     core::Picture pic;
-    if (startGreyJpeg(*j, file))
+    if (startGreyJpeg(*j, file.get()))
         pic = reduceOpenJpeg(*j, fileBytes, boxWidth, boxHeight, ratio);
     // Destroyed without finishing: the rest of the file is of no interest.
     jpeg_destroy_decompress(&j->cinfo);
     delete j;
-    std::fclose(file);
     return pic;
 }
 

@@ -20,7 +20,7 @@ struct PsdCloser {
 core::Picture reducePsd(const char* path, int boxWidth, int boxHeight, double* ratio)
 {
     PsdContext* opened = nullptr;
-    if (psd_open(&opened, path) != 0 || !opened)
+    if (psd_open(&opened, path) != PSD_OK || !opened)
         return {};
     std::unique_ptr<PsdContext, PsdCloser> context(opened);
     const int layout = context->layout;
@@ -46,7 +46,7 @@ core::Picture reducePsd(const char* path, int boxWidth, int boxHeight, double* r
     int32_t nextRow = 0;
     PsdContext* handle = context.get();
     source.readRow = [&](uint8_t* slot) {
-        if (psd_read_row(handle, slot, nextRow++) != 0)
+        if (psd_read_row(handle, slot, nextRow++) != PSD_OK)
             return false;
         // The document stores 1 for black; the averager counts white.
         if (bitmap) {

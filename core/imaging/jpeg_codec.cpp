@@ -2,6 +2,7 @@
 #include "core/imaging/dib_buffer.h"
 #include "core/imaging/resolution.h"
 #include "core/orvik32.h"
+#include "core/unique_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +89,7 @@ struct CJpgLoad::Reader {
     jpeg_decompress_struct cinfo;
     ErrorManager error;
     jpeg_progress_mgr progress;
-    FILE* file;
+    core::UniqueFile file;
     bool cmyk;
     bool adobeInverted;
     core::NewDib dib;
@@ -109,7 +110,7 @@ bool CJpgLoad::Reader::readHeader()
     jpeg_create_decompress(&r.cinfo);
     r.progress.progress_monitor = limitScans;
     r.cinfo.progress = &r.progress;
-    jpeg_stdio_src(&r.cinfo, r.file);
+    jpeg_stdio_src(&r.cinfo, r.file.get());
     if (jpeg_read_header(&r.cinfo, TRUE) != JPEG_HEADER_OK)
         return false;
 
@@ -307,7 +308,7 @@ int CJpgLoad::JpgOpen(const char* path, size_t* size)
     if (!r)
         return -1;
     m_reader = r;
-    r->file = std::fopen(path, "rb");
+    r->file.reset(std::fopen(path, "rb"));
     if (!r->file) {
         JpgAbort();
         return -1;
@@ -361,9 +362,7 @@ void CJpgLoad::JpgAbort()
         return;
     m_reader = nullptr;
     jpeg_destroy_decompress(&r->cinfo); // safe on a never-created, zeroed struct
-    if (r->file)
-        std::fclose(r->file);
-    delete r;
+    delete r; // closes the file after libjpeg has let it go
 }
 
 int CJpgLoad::JpgSave(const char* path, const Picture& pic)
@@ -378,16 +377,16 @@ int CJpgLoad::JpgSave(const char* path, const Picture& pic)
     Compressor* compressor = new (std::nothrow) Compressor();
     if (!compressor)
         return -1;
-    FILE* file = std::fopen(path, "wb");
+    core::UniqueFile file(std::fopen(path, "wb"));
     if (!file) {
         delete compressor;
         return -1;
     }
-    bool ok = compress(*compressor, file, *l, colours, grey);
+    bool ok = compress(*compressor, file.get(), *l, colours, grey);
     jpeg_destroy_compress(&compressor->cinfo); // safe on a never-created, zeroed struct
     delete compressor;
-    ok = std::fflush(file) == 0 && !std::ferror(file) && ok;
-    ok = std::fclose(file) == 0 && ok;
+    ok = std::fflush(file.get()) == 0 && !std::ferror(file.get()) && ok;
+    ok = core::closeFile(file) && ok;
     if (!ok) {
         std::remove(path);
         return -2;

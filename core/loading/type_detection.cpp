@@ -1,5 +1,7 @@
 #include "core/loading/type_detection.h"
 
+#include "core/unique_file.h"
+
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -28,12 +30,11 @@ int DetectType(const char* path, std::string& type, const OpenRetry& retry)
     for (int attempt = 0; attempt < retry.attempts; ++attempt) {
         if (attempt > 0)
             std::this_thread::sleep_for(retry.delay);
-        std::FILE* file = std::fopen(path, "rb");
+        const UniqueFile file(std::fopen(path, "rb"));
         if (!file)
             continue;
         unsigned char mark[4];
-        const size_t got = std::fread(mark, 1, sizeof mark, file);
-        std::fclose(file);
+        const size_t got = std::fread(mark, 1, sizeof mark, file.get());
         type = TypeOfMark(mark, got);
         return 1;
     }

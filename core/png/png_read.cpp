@@ -8,6 +8,7 @@
 #include "core/png/png_load.h"
 #include "core/png/png_codes.h"
 #include "core/png/png_messages.h"
+#include "core/unique_file.h"
 
 #include <png.h>
 
@@ -29,7 +30,7 @@ constexpr size_t kMacBinaryHeaderBytes = 128;
 
 struct PngReadSession {
     PngMessageTarget messages;
-    FILE* file = nullptr;
+    core::UniqueFile file;
     png_structp png = nullptr;
     png_infop info = nullptr;
     png_infop end = nullptr;
@@ -101,7 +102,7 @@ void requestTransformations(png_structp png, png_infop info)
 
 PngReadCode readHeader(PngReadSession* s)
 {
-    s->file = std::fopen(s->messages.path, "rb");
+    s->file.reset(std::fopen(s->messages.path, "rb"));
     if (!s->file)
         return PngReadCode::CannotOpen;
     s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s->messages,
@@ -112,14 +113,14 @@ PngReadCode readHeader(PngReadSession* s)
     s->end = png_create_info_struct(s->png);
     if (!s->info || !s->end)
         return PngReadCode::NoLibpng;
-    if (!readSignature(s->file)) {
+    if (!readSignature(s->file.get())) {
         reportNotPng(s->messages);
         return PngReadCode::NotPng;
     }
 
     if (setjmp(png_jmpbuf(s->png)))
         return PngReadCode::StoppedBeforeHeader;
-    png_init_io(s->png, s->file);
+    png_init_io(s->png, s->file.get());
     png_set_sig_bytes(s->png, int(kSignatureBytes));
     png_read_info(s->png, s->info);
     requestTransformations(s->png, s->info);
@@ -148,11 +149,9 @@ void closeSession(PngReadSession* s)
 {
     if (s->png)
         png_destroy_read_struct(&s->png, s->info ? &s->info : nullptr, s->end ? &s->end : nullptr);
-    if (s->file)
-        std::fclose(s->file);
+    s->file.reset(); // after libpng, which may still hold the stream
     s->png = nullptr;
     s->info = s->end = nullptr;
-    s->file = nullptr;
 }
 
 } // namespace

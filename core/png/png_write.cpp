@@ -7,6 +7,7 @@
 #include "core/png/png_load.h"
 #include "core/png/png_codes.h"
 #include "core/png/png_messages.h"
+#include "core/unique_file.h"
 
 #include <png.h>
 
@@ -27,7 +28,7 @@ constexpr int kCompressionMemLevel = 9;
 
 struct PngWriteSession {
     PngMessageTarget messages;
-    FILE* file = nullptr;
+    core::UniqueFile file;
     png_structp png = nullptr;
     png_infop info = nullptr;
     png_uint_32 width = 0;
@@ -43,7 +44,7 @@ struct PngWriteSession {
 
 PngWriteCode writeFile(PngWriteSession* s)
 {
-    s->file = std::fopen(s->messages.path, "wb");
+    s->file.reset(std::fopen(s->messages.path, "wb"));
     if (!s->file)
         return PngWriteCode::CannotOpen;
     s->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s->messages,
@@ -56,7 +57,7 @@ PngWriteCode writeFile(PngWriteSession* s)
 
     if (setjmp(png_jmpbuf(s->png)))
         return PngWriteCode::Stopped;
-    png_init_io(s->png, s->file);
+    png_init_io(s->png, s->file.get());
     png_set_compression_level(s->png, kCompressionLevel);
     png_set_compression_mem_level(s->png, kCompressionMemLevel);
     png_set_IHDR(s->png, s->info, s->width, s->height, 8,
@@ -78,11 +79,10 @@ void closeSession(PngWriteSession* s, PngWriteCode& code)
     if (s->png)
         png_destroy_write_struct(&s->png, s->info ? &s->info : nullptr);
     // A failed close means the last bytes never reached the disk.
-    if (s->file && std::fclose(s->file) != 0 && code == PngWriteCode::Written)
+    if (s->file && !core::closeFile(s->file) && code == PngWriteCode::Written)
         code = PngWriteCode::CannotClose;
     s->png = nullptr;
     s->info = nullptr;
-    s->file = nullptr;
 }
 
 bool writable(const PngRecord& record)

@@ -11,7 +11,7 @@ std::vector<Bytes> OpenedPsd::rows() const
         return out;
     for (int32_t y = 0; y < context->height; ++y) {
         Bytes row(layoutRowSize(context->layout, context->width));
-        if (psd_read_row(context, row.data(), y) != 0)
+        if (psd_read_row(context, row.data(), y) != PSD_OK)
             return {};
         out.push_back(std::move(row));
     }

@@ -2,6 +2,7 @@
 #include "core/loading/type_detection.h"
 #include "core/orvik32.h"
 #include "core/loading/loader_fixture.h"
+#include "psd/psd_test_writer.h"
 #include "support/file_bytes.h"
 #include "support/picture_builders.h"
 #include "support/temp_dir.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 using core::Picture;
@@ -45,25 +47,75 @@ TEST(TypeDetection, MarksDecideTheTypeNotTheName)
     EXPECT_EQ(type, "unchanged");
 }
 
+// One small file of every type through the loader table, each type with sides of its own
+// and under another type's name. A reader whose sides are read before it is open (one
+// call's arguments evaluated in the compiler's order) gives an empty or wrongly sized
+// picture here.
 TEST(LoadPictureFile, EveryTypeLoadsByItsMarkWhateverTheName)
 {
+    struct Case {
+        const char* type;
+        const char* name;
+        Picture expected;
+        int tolerance; // per channel: JPEG is lossy
+        std::function<bool(const std::string& path, const Picture& expected)> write;
+    };
+    // JPEG keeps flat 8 x 8 blocks almost exactly.
+    const Picture blocks = testpic::make(16, 8, 24, {}, [](int x, int) { return x < 8 ? 0xC04020u : 0x2060E0u; });
+    const std::vector<uint32_t> palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x808080};
+    const Picture indexed = testpic::make(5, 9, 8, palette, [](int x, int y) { return uint32_t((x + 2 * y) % 6); });
+    std::vector<psdtest::Plane> planes;
+    const psdtest::Document psd = psdtest::documentWithPlanes(3, 11, 3, 8, 3, psdtest::Compression::PackBits, &planes);
+    const Picture psdColours = testpic::make(11, 3, 24, {}, [&](int x, int y) {
+        const size_t i = size_t(y) * 11 + size_t(x);
+        return uint32_t(planes[0][i]) << 16 | uint32_t(planes[1][i]) << 8 | planes[2][i];
+    });
+    const Case cases[] = {
+        {"bmp", "picture.png", colourful(7, 5), 0,
+         [](const std::string& path, const Picture& pic) { loadtest::writeRecord(path, pic); return true; }},
+        {"jpg", "picture.tif", blocks, 6,
+         [](const std::string& path, const Picture& pic) { return orvik::CJpgLoad().JpgSave(path.c_str(), pic) == 0; }},
+        {"tif", "picture.jpg", colourful(9, 6), 0,
+         [](const std::string& path, const Picture& pic) {
+             orvik::CTiffLoad tiff;
+             tiff.TifCompressCtrl(1);
+             return tiff.TifSave(path.c_str(), pic) == 0;
+         }},
+        {"gif", "picture.bmp", indexed, 0,
+         [](const std::string& path, const Picture& pic) { return orvik::CGifLoad().GifSave(path.c_str(), pic) == 0; }},
+        {"png", "picture.gif", colourful(6, 4), 0,
+         [](const std::string& path, const Picture& pic) { return core::CPngLoad().PngSave(path.c_str(), pic) == 0; }},
+        {"psd", "picture.bmz", psdColours, 0,
+         [&psd](const std::string& path, const Picture&) { return psdtest::writeFile(path, psd.bytes()); }},
+    };
     testpic::TempDir dir;
-    const Picture original = colourful(7, 5);
-    const std::string bmp = dir.file("picture.bmz"), tif = dir.file("picture.jpg"), png = dir.file("picture.gif");
-    loadtest::writeRecord(bmp, original);
-    orvik::CTiffLoad tiff;
-    tiff.TifCompressCtrl(1);
-    ASSERT_EQ(tiff.TifSave(tif.c_str(), original), 0);
-    ASSERT_EQ(core::CPngLoad().PngSave(png.c_str(), original), 0);
-    for (const std::string& path : {bmp, tif, png}) {
-        SCOPED_TRACE(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string path = dir.file(c.name);
+        ASSERT_TRUE(c.write(path, c.expected));
+        std::string type;
+        ASSERT_EQ(core::DetectType(path.c_str(), type, {.attempts = 1}), 1);
+        EXPECT_EQ(type, c.type);
+        const auto want = core::inspectDib(c.expected);
         Loader loader;
-        Picture pic = loader.ctrl.LoadPictureFile(path.c_str(), 0);
+        const Picture pic = loader.ctrl.LoadPictureFile(path.c_str(), 0);
         ASSERT_TRUE(pic);
-        EXPECT_TRUE(testpic::sameColours(original, pic));
-        EXPECT_EQ(loader.ctrl.lastWidth(), 7);
-        EXPECT_EQ(loader.ctrl.lastHeight(), 5);
+        const auto got = core::inspectDib(pic);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->width, want->width);
+        EXPECT_EQ(got->height, want->height);
+        EXPECT_EQ(loader.ctrl.lastWidth(), want->width);
+        EXPECT_EQ(loader.ctrl.lastHeight(), want->height);
         EXPECT_EQ(loader.messages, Messages{});
+        if (got->width != want->width || got->height != want->height)
+            continue;
+        const int w = want->width, h = want->height;
+        for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, h / 2}, {w - 2, 1}}) {
+            const uint32_t a = testpic::colourAt(c.expected, x, y), b = testpic::colourAt(pic, x, y);
+            for (const int shift : {0, 8, 16})
+                EXPECT_NEAR(int(a >> shift & 0xFF), int(b >> shift & 0xFF), c.tolerance)
+                    << "at " << x << "," << y << ": " << std::hex << a << " read as " << b;
+        }
     }
 }
 
