@@ -99,9 +99,11 @@ TEST(LoadPictureFile, EveryTypeLoadsByItsMarkWhateverTheName)
         const auto want = core::inspectDib(c.expected);
         Loader loader;
         const Picture pic = loader.ctrl.LoadPictureFile(path.c_str(), 0);
-        ASSERT_TRUE(pic);
         const auto got = core::inspectDib(pic);
-        ASSERT_TRUE(got);
+        if (!got) {
+            ADD_FAILURE() << "no picture loaded";
+            continue;
+        }
         EXPECT_EQ(got->width, want->width);
         EXPECT_EQ(got->height, want->height);
         EXPECT_EQ(loader.ctrl.lastWidth(), want->width);
