@@ -6,7 +6,7 @@
 # thread and OpenMP on every core), all in the same run. Every tool reduces with area
 # averaging (ImageMagick and GraphicsMagick "-filter Box", libvips' shrink: a 50 %
 # reduction is a 2 x 2 box for all of them), writes JPEG at quality 92 and PNG at zlib
-# level 6, and reduces GIF colours with Floyd-Steinberg dithering (ours 236 colours,
+# level 6 with adaptive row filters, and reduces GIF colours with Floyd-Steinberg dithering (ours 236 colours,
 # error diffusion; libvips through its quantiser). Prints median wall and CPU seconds
 # and the ratios best peer / ours.
 # Usage: bench/conversion/run.sh <build folder> <photo folder>
@@ -32,12 +32,17 @@ best() { printf '%s\n' "$@" | grep -v nan | sort -n | head -1; }
 
 printf '%-10s | %-22s %6s %7s | %s\n' row tool wall cpu "ratio peer/ours (above 1: ours faster)"
 for row in ${ROWS:-jpg50 png100 gif50}; do
+  vips_default=
   case $row in
     jpg50) type=3 scale=50 ext=jpg
       im="-filter Box -resize 50% -quality 92" vips_args="resize {} $work/o/{/.}.jpg[Q=92] 0.5 --kernel linear"
       gm="-filter Box -resize 50% -quality 92" ;;
     png100) type=9 scale=100 ext=png
-      im="-quality 65 -format png" vips_args="copy {} $work/o/{/.}.png[compression=6]"
+      # libpng's adaptive row filters, as ours, ImageMagick and GraphicsMagick write;
+      # libvips writes unfiltered rows unless asked (a bigger file for less work), shown
+      # beside it as its own default.
+      im="-quality 65 -format png" vips_args="copy {} $work/o/{/.}.png[compression=6,filter=all]"
+      vips_default="copy {} $work/o/{/.}.png[compression=6]"
       gm="-quality 65 -format png" ;;
     gif50) type=8 scale=50 ext=gif
       im="-filter Box -resize 50% -dither FloydSteinberg -colors 236 -format gif"
@@ -58,6 +63,10 @@ for row in ${ROWS:-jpg50 png100 gif50}; do
   imN=$1; printf '%-10s | %-22s %6s %7s |\n' "" "IM convert, parallel" "$1" "$2"
   set -- $(median "$work/o" sh -c "ls '$photos'/*.jpg | VIPS_CONCURRENCY=1 parallel -j $cores vips $vips_args")
   vipsN=$1; printf '%-10s | %-22s %6s %7s |\n' "" "vips, parallel" "$1" "$2"
+  if [ -n "$vips_default" ]; then
+    set -- $(median "$work/o" sh -c "ls '$photos'/*.jpg | VIPS_CONCURRENCY=1 parallel -j $cores vips $vips_default")
+    printf '%-10s | %-22s %6s %7s | %s\n' "" "vips, its own default" "$1" "$2" "unfiltered rows: not the same work, left out of best"
+  fi
   set -- $(OMP_NUM_THREADS=$cores median "$work/o" sh -c "cd '$photos' && gm mogrify -output-directory '$work/o' $gm -format $ext *.jpg")
   gmN=$1; printf '%-10s | %-22s %6s %7s | %s\n' "" "gm mogrify OpenMP" "$1" "$2" "best $(ratio "$(best "$imN" "$vipsN" "$gmN")" "$oursN")"
 done
