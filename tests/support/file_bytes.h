@@ -21,4 +21,15 @@ inline void writeFileBytes(const std::string& path, const std::vector<uint8_t>& 
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+inline std::string readFileText(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = readFileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+inline void writeFileText(const std::string& path, const std::string& text)
+{
+    writeFileBytes(path, {text.begin(), text.end()});
+}
+
 } // namespace testpic

@@ -18,22 +18,11 @@ namespace {
 
 using testpic::Texts;
 
-std::string text(const std::string& path)
-{
-    const std::vector<uint8_t> bytes = testpic::readFileBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-void put(const std::string& path, const std::string& content)
-{
-    testpic::writeFileBytes(path, {content.begin(), content.end()});
-}
-
 TEST(Rename, ExtensionKeptIgnoringCaseOthersRefused)
 {
     testpic::TempDir dir;
     const std::string folder = dir.path().string();
-    put(dir.file("photo.jpg"), "P");
+    testpic::writeFileText(dir.file("photo.jpg"), "P");
     testpic::ScriptedPrompter prompter;
 
     EXPECT_EQ(renameItem(folder, "photo.jpg", "photo.png", false, prompter), RenameResult::Refused);
@@ -43,7 +32,7 @@ TEST(Rename, ExtensionKeptIgnoringCaseOthersRefused)
     prompter.clearShown();
     EXPECT_EQ(renameItem(folder, "photo.jpg", "photo.JPG", false, prompter), RenameResult::Renamed);
     EXPECT_TRUE(prompter.shown().empty());
-    EXPECT_EQ(text(dir.file("photo.JPG")), "P");
+    EXPECT_EQ(testpic::readFileText(dir.file("photo.JPG")), "P");
     EXPECT_FALSE(fs::exists(dir.file("photo.jpg")));
 
     // A folder may take any name, extension or not.
@@ -56,21 +45,21 @@ TEST(Rename, TakenOrInvalidNamesFailWithoutReplacingAnything)
 {
     testpic::TempDir dir;
     const std::string folder = dir.path().string();
-    put(dir.file("a.jpg"), "A");
-    put(dir.file("b.jpg"), "B");
+    testpic::writeFileText(dir.file("a.jpg"), "A");
+    testpic::writeFileText(dir.file("b.jpg"), "B");
     testpic::ScriptedPrompter prompter;
 
     EXPECT_EQ(renameItem(folder, "a.jpg", "b.jpg", false, prompter), RenameResult::Failed);
     EXPECT_EQ(prompter.shown().size(), 1u);
-    EXPECT_EQ(text(dir.file("a.jpg")), "A");
-    EXPECT_EQ(text(dir.file("b.jpg")), "B");
+    EXPECT_EQ(testpic::readFileText(dir.file("a.jpg")), "A");
+    EXPECT_EQ(testpic::readFileText(dir.file("b.jpg")), "B");
 
     for (const char* bad : {"sub/c.jpg", "../c.jpg"}) {
         SCOPED_TRACE(bad);
         prompter.clearShown();
         EXPECT_EQ(renameItem(folder, "a.jpg", bad, false, prompter), RenameResult::Failed);
         EXPECT_EQ(prompter.shown().size(), 1u);
-        EXPECT_EQ(text(dir.file("a.jpg")), "A");
+        EXPECT_EQ(testpic::readFileText(dir.file("a.jpg")), "A");
     }
 }
 
@@ -88,7 +77,7 @@ TEST(NewFolder, TakesTheFirstFreeNameFromTheSeries)
     EXPECT_TRUE(fs::is_directory(dir.file("新しいフォルダ (3)")));
 
     // A file holding a name counts as taken too.
-    put(dir.file("新しいフォルダ (4)"), "");
+    testpic::writeFileText(dir.file("新しいフォルダ (4)"), "");
     EXPECT_EQ(makeNewFolder(folder, prompter), "新しいフォルダ (5)");
     EXPECT_TRUE(prompter.shown().empty());
 
@@ -106,17 +95,17 @@ TEST(NewFolder, TakesTheFirstFreeNameFromTheSeries)
 TEST(Shortcuts, LinksNamedDotLnkAndFailuresToldOneByOne)
 {
     testpic::TempDir dir;
-    put(dir.file("a.jpg"), "A");
-    put(dir.file("b.txt"), "B");
+    testpic::writeFileText(dir.file("a.jpg"), "A");
+    testpic::writeFileText(dir.file("b.txt"), "B");
     fs::create_directory(dir.file("links"));
-    put(dir.file("links/b.txt.lnk"), "already here");
+    testpic::writeFileText(dir.file("links/b.txt.lnk"), "already here");
     testpic::ScriptedPrompter prompter;
 
     const int made = makeShortcuts({dir.file("a.jpg"), dir.file("b.txt")}, dir.file("links"), prompter);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(fs::read_symlink(dir.file("links/a.jpg.lnk")), dir.file("a.jpg"));
     EXPECT_EQ(prompter.shown(), (Texts{dir.file("links/b.txt.lnk") + " ショートカットが作成できません。"}));
-    EXPECT_EQ(text(dir.file("links/b.txt.lnk")), "already here");
+    EXPECT_EQ(testpic::readFileText(dir.file("links/b.txt.lnk")), "already here");
 }
 
 TEST(DropRules, DragOverDecisionsAndDestinations)

@@ -16,27 +16,16 @@ namespace {
 
 using testpic::Texts;
 
-std::string text(const std::string& path)
-{
-    const std::vector<uint8_t> bytes = testpic::readFileBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-void put(const std::string& path, const std::string& content)
-{
-    testpic::writeFileBytes(path, {content.begin(), content.end()});
-}
-
 class Transfer : public ::testing::Test {
 protected:
     Transfer()
     {
         fs::create_directories(dir.file("shown/album"));
         fs::create_directories(dir.file("other"));
-        put(dir.file("shown/album/in.jpg"), "IN");
-        put(dir.file("other/a.jpg"), "NEW A");
-        put(dir.file("other/b.jpg"), "NEW B");
-        put(dir.file("shown/a.jpg"), "OLD A");
+        testpic::writeFileText(dir.file("shown/album/in.jpg"), "IN");
+        testpic::writeFileText(dir.file("other/a.jpg"), "NEW A");
+        testpic::writeFileText(dir.file("other/b.jpg"), "NEW B");
+        testpic::writeFileText(dir.file("shown/a.jpg"), "OLD A");
     }
     std::string shown() const { return dir.file("shown"); }
 
@@ -52,16 +41,16 @@ TEST_F(Transfer, CopyAsksBeforeReplacingAndKeepsTheSources)
     EXPECT_EQ(outcome.done, 1);
     EXPECT_FALSE(outcome.stopped);
     EXPECT_EQ(prompter.shown(), (Texts{shown() + "/a.jpg は既に存在します。\n置き換えますか？"}));
-    EXPECT_EQ(text(dir.file("shown/a.jpg")), "OLD A");
-    EXPECT_EQ(text(dir.file("shown/b.jpg")), "NEW B");
-    EXPECT_EQ(text(dir.file("other/b.jpg")), "NEW B");
+    EXPECT_EQ(testpic::readFileText(dir.file("shown/a.jpg")), "OLD A");
+    EXPECT_EQ(testpic::readFileText(dir.file("shown/b.jpg")), "NEW B");
+    EXPECT_EQ(testpic::readFileText(dir.file("other/b.jpg")), "NEW B");
 
     prompter.clearShown();
     prompter.answerYesNoCancel(core::Answer::Yes);
     outcome = transferItems({dir.file("other/a.jpg")}, shown(), TransferMode::Copy, prompter);
     EXPECT_EQ(outcome.done, 1);
-    EXPECT_EQ(text(dir.file("shown/a.jpg")), "NEW A");
-    EXPECT_EQ(text(dir.file("other/a.jpg")), "NEW A");
+    EXPECT_EQ(testpic::readFileText(dir.file("shown/a.jpg")), "NEW A");
+    EXPECT_EQ(testpic::readFileText(dir.file("other/a.jpg")), "NEW A");
     // No partial copies left beside the result.
     int files = 0;
     for ([[maybe_unused]] const auto& item : fs::directory_iterator(shown()))
@@ -71,13 +60,13 @@ TEST_F(Transfer, CopyAsksBeforeReplacingAndKeepsTheSources)
 
 TEST_F(Transfer, CancelStopsBeforeTheRest)
 {
-    put(dir.file("other/c.jpg"), "C");
+    testpic::writeFileText(dir.file("other/c.jpg"), "C");
     prompter.answerYesNoCancel(core::Answer::Cancel);
     const TransferOutcome outcome = transferItems(
         {dir.file("other/a.jpg"), dir.file("other/c.jpg")}, shown(), TransferMode::Move, prompter);
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.done, 0);
-    EXPECT_EQ(text(dir.file("shown/a.jpg")), "OLD A");
+    EXPECT_EQ(testpic::readFileText(dir.file("shown/a.jpg")), "OLD A");
     EXPECT_FALSE(fs::exists(dir.file("shown/c.jpg")));
     EXPECT_TRUE(fs::exists(dir.file("other/c.jpg")));
 }
@@ -108,14 +97,14 @@ TEST_F(Transfer, FolderMovedUpToTheParentAndFilesAlreadyThereLeftAlone)
 
     const TransferOutcome up = transferItems({dir.file("shown/album")}, dir.path().string(), TransferMode::Move, prompter);
     EXPECT_EQ(up.done, 1);
-    EXPECT_EQ(text(dir.file("album/in.jpg")), "IN");
+    EXPECT_EQ(testpic::readFileText(dir.file("album/in.jpg")), "IN");
     EXPECT_FALSE(fs::exists(dir.file("shown/album")));
 }
 
 TEST_F(Transfer, FoldersAreNotMergedAndFailuresStopWithTheSystemMessage)
 {
     fs::create_directories(dir.file("other/album"));
-    put(dir.file("other/album/x.jpg"), "X");
+    testpic::writeFileText(dir.file("other/album/x.jpg"), "X");
     TransferOutcome outcome = transferItems({dir.file("other/album")}, shown(), TransferMode::Copy, prompter);
     EXPECT_EQ(outcome.done, 0);
     EXPECT_EQ(prompter.shown(), (Texts{shown() + "/album と同じ名前の項目が既にあります。"}));
@@ -125,7 +114,7 @@ TEST_F(Transfer, FoldersAreNotMergedAndFailuresStopWithTheSystemMessage)
     fs::rename(dir.file("other/album"), dir.file("other/fresh"));
     outcome = transferItems({dir.file("other/fresh")}, shown(), TransferMode::Copy, prompter);
     EXPECT_EQ(outcome.done, 1);
-    EXPECT_EQ(text(dir.file("shown/fresh/x.jpg")), "X");
+    EXPECT_EQ(testpic::readFileText(dir.file("shown/fresh/x.jpg")), "X");
 
     prompter.clearShown();
     outcome = transferItems({dir.file("other/a.jpg")}, dir.file("missing"), TransferMode::Copy, prompter);
