@@ -43,7 +43,8 @@ const char* const kHelpText =
     "                       written as PNG with alpha, whatever its output type), drop it,\n"
     "                       or blend the picture over the colour RRGGBB (default: keep)\n"
     "  --jobs N             cut on N threads (the next picture is opened while frames\n"
-    "                       are cut); the files are the same for any N (default: 1)\n"
+    "                       are cut); the files are the same for any N (default: the\n"
+    "                       number of cores)\n"
     "  --help               show this text\n"
     "\n"
     "Messages go to standard error. The exit status is 0 when every picture was opened\n"
@@ -57,6 +58,7 @@ ParseResult parseCutOptions(const std::vector<std::string>& args, int hardwareTh
 {
     ParseResult result;
     CutOptions& o = result.options;
+    o.jobs = std::max(hardwareThreads, 1);
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

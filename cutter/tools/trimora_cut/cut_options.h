@@ -16,7 +16,7 @@ struct CutOptions {
     std::string outFolder = ".";
     bool overwrite = false;             // --overwrite always (default never)
     std::optional<std::string> pattern; // default: the profile's, then "%D-$"
-    int jobs = 1;
+    int jobs = 1;                       // parsing sets the number of cores unless --jobs says
     AlphaHandling alpha = AlphaHandling::Keep;
     core::COLORREF alphaBackground = 0xFFFFFF;
     std::vector<std::string> pictures;

@@ -6,6 +6,7 @@
 #include "cutter/cutout/document_picture_writer.h"
 #include "cutter/document/frame_info_file.h"
 #include "cutter/document/trimora_doc.h"
+#include "cutter/tools/trimora_cut/cut_options.h"
 #include "cutter/tools/trimora_cut/ini_profile.h"
 #include "support/in_memory_profile.h"
 #include "support/picture_builders.h"
@@ -113,18 +114,21 @@ TEST_F(TrimoraCutTest, AnyNumberOfJobsWritesTheSameFilesAndFailuresSetTheStatus)
 
     // The names come from the pattern of the user's settings.
     std::ofstream(dir.path() / "config" / "QM-KESTREL" / "Trimora.conf") << "[MASTER]\nOUTPUTNAME=f$\n";
-    for (const char* jobs : {"1", "4"}) {
-        SCOPED_TRACE(std::string("--jobs ") + jobs);
-        EXPECT_EQ(run("--layout " + quoted(wif) + " --out " + quoted(outDir(std::string("out") + jobs + "/deeper"))
-                      + " --jobs " + jobs + " " + quoted(picture)),
-                  1);
-        EXPECT_NE(errors.find(outDir(std::string("out") + jobs + "/deeper") + "/f12.jpg の切り出しに失敗しました。"), std::string::npos) << errors;
+    // One job, the default (as many as the machine has cores) and three.
+    const std::vector<std::pair<std::string, std::string>> runs = {{"1", "--jobs 1"}, {"default", ""}, {"3", "--jobs=3"}};
+    for (const auto& [name, flag] : runs) {
+        SCOPED_TRACE("jobs " + name);
+        const std::string out = outDir("out" + name + "/deeper");
+        EXPECT_EQ(run("--layout " + quoted(wif) + " --out " + quoted(out) + " " + flag + " " + quoted(picture)), 1);
+        EXPECT_NE(errors.find(out + "/f12.jpg の切り出しに失敗しました。"), std::string::npos) << errors;
         EXPECT_NE(errors.find("11 written, 0 kept, 1 failed"), std::string::npos) << errors;
     }
     const auto one = folderContents(outDir("out1/deeper"));
-    const auto four = folderContents(outDir("out4/deeper"));
     EXPECT_EQ(one.size(), 11u);
-    EXPECT_TRUE(one == four) << "the files of one and four jobs differ";
+    for (const char* name : {"default", "3"})
+        EXPECT_TRUE(one == folderContents(outDir(std::string("out") + name + "/deeper")))
+            << "the files of one job and " << name << " jobs differ";
+
     EXPECT_TRUE(one.count("f1.bmp") && one.count("f4.jpg") && one.count("f6.tif") && one.count("f9.gif") && one.count("f10.png"));
 
     // The program's file is the engine's: the first frame at 50 %.
@@ -208,6 +212,27 @@ TEST_F(TrimoraCutTest, CommandLineMistakesAndHelp)
     EXPECT_EQ(run("--pattern '%X' x.bmp"), 2);
     EXPECT_EQ(run("--out " + quoted(outDir("o")) + " " + quoted(dir.file("missing.bmp"))), 1);
     EXPECT_NE(errors.find("could not be opened"), std::string::npos) << errors;
+}
+
+TEST(CutOptions, JobsDefaultToTheNumberOfCores)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int cores, jobs;
+    };
+    const Case cases[] = {
+        {{"a.png"}, 6, 6},
+        {{"a.png"}, 0, 1},   // the machine could not tell
+        {{"--jobs", "3", "a.png"}, 6, 3},
+        {{"--jobs=1", "a.png"}, 6, 1},
+        {{"--jobs", "100", "a.png"}, 2, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args) + " on " + std::to_string(c.cores) + " cores");
+        const trimora_cut::ParseResult parsed = trimora_cut::parseCutOptions(c.args, c.cores);
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.options.jobs, c.jobs);
+    }
 }
 
 TEST(IniProfile, ReadsTheSettingsFileWithItsQuotingAndEscapes)
