@@ -102,10 +102,11 @@ void CCutOutDlg::buildControls()
 
 void CCutOutDlg::readSettings(int selectedCount)
 {
-    const bool selected = m_profile.readInt(kSection, kModeKey, 0) == 1;
-    m_selectedFrames->setChecked(selected);
-    m_allFrames->setChecked(!selected);
-    // With no frame selected, "selected frames only" would cut nothing at all.
+    m_storedSelectedOnly = m_profile.readInt(kSection, kModeKey, 0) == 1;
+    m_selectedFrames->setChecked(m_storedSelectedOnly);
+    m_allFrames->setChecked(!m_storedSelectedOnly);
+    // With no frame selected, "selected frames only" would cut nothing at all. The user
+    // made no choice then: what was stored stays for the next cut-out.
     if (m_mode == kModeCutOut && selectedCount <= 0) {
         m_selectedFrames->setEnabled(false);
         m_allFrames->setChecked(true);
@@ -122,9 +123,12 @@ void CCutOutDlg::readSettings(int selectedCount)
 
 void CCutOutDlg::writeSettings()
 {
-    // In conversion mode the radios are hidden and were never the user's choice: the
-    // stored cut-out choice is written back as it was read.
-    m_profile.writeInt(kSection, kModeKey, m_selectedFrames->isChecked() ? 1 : 0);
+    // In conversion mode the radios are hidden, and with no frame selected the choice was
+    // forced: neither was the user's, so the stored cut-out choice is written back as it
+    // was read.
+    const bool userChose = m_mode == kModeCutOut && m_selectedFrames->isEnabled();
+    const bool selectedOnly = userChose ? m_selectedFrames->isChecked() : m_storedSelectedOnly;
+    m_profile.writeInt(kSection, kModeKey, selectedOnly ? 1 : 0);
     m_profile.writeInt(kSection, kBrowserKey, m_browserCheck->isChecked() ? 1 : 0);
     m_profile.writeInt(kSection, kOverwriteKey, m_overwriteCheck->isChecked() ? 1 : 0);
 }

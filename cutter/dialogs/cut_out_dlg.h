@@ -54,6 +54,8 @@ private:
     BrowserLink& m_link;
     int m_mode;
     std::string m_folder;
+    // The "selected frames only" choice as it was stored when the dialog opened.
+    bool m_storedSelectedOnly = false;
 
     QGroupBox* m_targetGroup = nullptr;
     QRadioButton* m_allFrames = nullptr;

@@ -90,10 +90,8 @@ int FrameDialogLink::applyFrameProperties(const WkFrame& record, int mode, int c
     std::vector<Rect> areas;
     m_applying = true;
     const int answer = ApplyFrameProperties(m_doc, record, mode, changedBits, &areas);
-    // Frame names are drawn unclipped: a name wider than its frame runs out to the left
-    // and one taller than a low frame above and below it. Repainting only the changed
-    // frames' rectangles would leave pieces of the old names behind, so a renamed or
-    // moved frame repaints the whole view.
+    // A renamed or moved frame repaints the whole view: the group tracker around the
+    // selection follows the frame, and one paint is cheaper than working out its areas.
     if (!areas.empty())
         m_view.viewport()->update();
     m_view.UpdateSelectionStatus();

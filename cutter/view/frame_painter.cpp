@@ -60,11 +60,18 @@ QFont frameNameFont(int pixelHeight)
 void drawFrameName(QPainter& painter, const QRect& frameRect, const QString& name, int margin)
 {
     const QRect area = frameRect.adjusted(margin, 0, -margin, 0);
+    if (area.isEmpty())
+        return;
     const QFontMetrics metrics(painter.font());
     const int textWidth = metrics.horizontalAdvance(name);
     const Qt::Alignment horizontal = textWidth <= area.width() ? Qt::AlignHCenter : Qt::AlignRight;
-    // A name wider than its frame shows its end, the part that tells frames apart.
-    painter.drawText(area, int(horizontal | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), name);
+    // A name wider than its frame shows its end, the part that tells frames apart. It is
+    // clipped to the narrowed frame, so that redrawing a frame's own area (a move, an
+    // arrangement, a new name) leaves no piece of it behind.
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.drawText(area, int(horizontal | Qt::AlignVCenter | Qt::TextSingleLine), name);
+    painter.restore();
 }
 
 void drawFrameShape(QPainter& painter, const QRect& rect, int displayMode, core::COLORREF colour)

@@ -32,7 +32,7 @@ QRect layOutFrameTrackers(CTrimoraDoc& doc, const FrameLayout& layout);
 QFont frameNameFont(int pixelHeight);
 
 // The name on one line, vertically centred in the frame narrowed by margin on each
-// side; centred when it fits, right-aligned when it is wider.
+// side and clipped to it; centred when it fits, right-aligned when it is wider.
 void drawFrameName(QPainter& painter, const QRect& frameRect, const QString& name, int margin);
 
 // Draws one frame's rectangle in a display mode (0 XOR outline, 1 inverted area,

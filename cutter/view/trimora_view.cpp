@@ -380,6 +380,8 @@ void CTrimoraView::OnInitialUpdate()
 void CTrimoraView::AfterClipboardPicture()
 {
     ReleaseDisplay();
+    // The document deselected every frame for the new picture.
+    UpdateSelectionStatus();
     if (!m_doc.hasPicture())
         return;
     initialZoomChoice();
@@ -432,6 +434,8 @@ void CTrimoraView::ResetDisplay()
     m_zoomText = shell::toQString(zoom::zoomText(zoom::kFitWindow, 0.0));
     announceZoom();
     viewport()->update();
+    // The frames of the closed picture are no longer selected.
+    UpdateSelectionStatus();
 }
 
 void CTrimoraView::UpdateSelectionStatus()

@@ -6,7 +6,8 @@
 // The main window routes each menu and tool bar command to the slot of the same name and
 // asks the enable-state queries when it refreshes its commands. Frame editing with the
 // mouse (select and create modes) is handed to a FrameMouseHandler when one is attached;
-// the zoom tools and ALT-drag scrolling are handled here.
+// the zoom tools and ALT-drag scrolling are handled here, after the handler has settled
+// what a left press must settle first.
 //
 // Its parts: trimora_view.cpp (zoom, display copies, scrolling, commands),
 // view_input.cpp (mouse, keys, zoom tools), view_painting.cpp and view_printing.cpp;
@@ -58,6 +59,10 @@ enum DisplayMode : int {
 class FrameMouseHandler {
 public:
     virtual ~FrameMouseHandler() = default;
+    // Called before any left press on a picture acts, the zoom tools' and ALT-drag's
+    // included: settles what must be settled first (the property dialog's unapplied
+    // changes). True when that ended the click.
+    virtual bool settleBeforeLeftPress() { return false; }
     virtual void mousePress(QMouseEvent* event) = 0;
     virtual void mouseMove(QMouseEvent* event) = 0;
     virtual void mouseRelease(QMouseEvent* event) = 0;

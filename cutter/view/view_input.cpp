@@ -91,6 +91,14 @@ void CTrimoraView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_9: dx = lineX, dy = -lineY; break;
     case Qt::Key_1: dx = -lineX, dy = lineY; break;
     case Qt::Key_3: dx = lineX, dy = lineY; break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // The arrows act on selected frames only (the frame editor has them then); they
+        // never scroll, as a scroll area's arrows otherwise would.
+        event->accept();
+        return;
     default: QAbstractScrollArea::keyPressEvent(event); return;
     }
     // The digits scroll only from the numeric keypad.
@@ -109,6 +117,8 @@ void CTrimoraView::mousePressEvent(QMouseEvent* event)
             m_frameHandler->mousePress(event);
         return;
     }
+    if (m_frameHandler && m_frameHandler->settleBeforeLeftPress())
+        return;
     const QPoint at = event->position().toPoint();
     if (m_mouseMode == kMouseZoomRect) {
         m_banding = true;

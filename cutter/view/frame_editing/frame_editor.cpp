@@ -108,6 +108,17 @@ void FrameEditor::mousePress(QMouseEvent* event)
         rightPress(event);
 }
 
+bool FrameEditor::settleBeforeLeftPress()
+{
+    if (!m_host->propertyDialogHasUnappliedChanges())
+        return false;
+    if (m_prompter.askYesNo(editing_text::kUnappliedProperties))
+        m_host->applyPropertyDialog();
+    else
+        m_host->discardPropertyDialogChanges();
+    return true;
+}
+
 void FrameEditor::leftPress(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
@@ -115,14 +126,7 @@ void FrameEditor::leftPress(QMouseEvent* event)
     const bool shift = keys & Qt::ShiftModifier;
     const bool ctrl = keys & Qt::ControlModifier;
 
-    if (m_host->propertyDialogHasUnappliedChanges()) {
-        if (m_prompter.askYesNo(editing_text::kUnappliedProperties))
-            m_host->applyPropertyDialog();
-        else
-            m_host->discardPropertyDialogChanges();
-        return;
-    }
-
+    // The view has already asked about the property dialog's unapplied changes.
     if (m_view.mouseMode() == kMouseCreate) {
         m_doc.SaveUndo();
         emit commandStatesChanged();
@@ -278,13 +282,37 @@ void FrameEditor::cancelGesture()
     m_view.viewport()->update();
 }
 
+Rect FrameEditor::bandToPicture(const Rect& band) const
+{
+    Rect onPicture = contentToPicture(band);
+    // A band that reached the right or bottom limit ends on the picture's edge, which
+    // rounding would otherwise leave a pixel short of it or past it (5001 pixels shown at
+    // 50 % are 2501 window pixels, which round back to 5002).
+    const Rect area = pictureAreaContent();
+    Rect picture;
+    m_doc.PictureRect(picture);
+    if (band.right >= area.right)
+        onPicture.right = picture.right;
+    if (band.bottom >= area.bottom)
+        onPicture.bottom = picture.bottom;
+    return clampToPicture(onPicture);
+}
+
+Rect FrameEditor::clampToPicture(const Rect& r) const
+{
+    Rect picture;
+    m_doc.PictureRect(picture);
+    return {std::clamp(r.left, 0, picture.right), std::clamp(r.top, 0, picture.bottom),
+            std::clamp(r.right, 0, picture.right), std::clamp(r.bottom, 0, picture.bottom)};
+}
+
 void FrameEditor::finishCreateBand(bool shift)
 {
     const Rect band = bandRect();
     if (band.width() < CRectTrackerEx::kMinimumSize || band.height() < CRectTrackerEx::kMinimumSize)
         m_prompter.tell(editing_text::kFrameTooSmall);
     else
-        addFrameAt(contentToPicture(band));
+        addFrameAt(bandToPicture(band));
     // Holding SHIFT keeps create mode for the next frame.
     if (!shift)
         m_view.setMouseMode(kMouseSelect);
@@ -306,18 +334,8 @@ void FrameEditor::addFrameAt(const Rect& pictureRect)
 
 void FrameEditor::finishSelectBand()
 {
-    Rect band = bandRect();
-    const Rect area = pictureAreaContent();
-    Rect onPicture = contentToPicture(band);
-    // A band that reached the right or bottom limit takes in frames on the border, which
-    // rounding would otherwise leave just outside.
-    Rect pictureRect;
-    m_doc.PictureRect(pictureRect);
-    if (band.right >= area.right)
-        onPicture.right = pictureRect.right;
-    if (band.bottom >= area.bottom)
-        onPicture.bottom = pictureRect.bottom;
-    m_doc.SelectInRect(onPicture, m_bandCtrl ? kSelectToggle : kSelectReplace);
+    // A band that reached the right or bottom limit takes in the frames on the border.
+    m_doc.SelectInRect(bandToPicture(bandRect()), m_bandCtrl ? kSelectToggle : kSelectReplace);
     redrawAll();
     selectionChanged();
 }
@@ -339,19 +357,21 @@ void FrameEditor::finishGroupDrag()
 
 void FrameEditor::mapSelectedGroup(const Rect& fromContent, const Rect& toContent)
 {
-    Rect from = contentToPicture(fromContent);
-    Rect to = contentToPicture(toContent);
     Rect bounds;
-    const bool moved = fromContent.width() == toContent.width() && fromContent.height() == toContent.height();
-    if (moved && m_doc.SelectedBounds(bounds)) {
-        // Edges are rounded one by one, so at a zoom that is no whole number the tracker
-        // of a group that was only moved could come out a pixel wider or narrower in the
-        // picture and every frame in it would be scaled. A move shifts the selection's own
-        // bounds instead; pushed against an edge of the picture it ends on that edge,
-        // which rounding could otherwise leave a pixel short.
-        Rect picture;
-        m_doc.PictureRect(picture);
-        const Rect area = pictureAreaContent();
+    if (!m_doc.SelectedBounds(bounds))
+        return;
+    const Rect from = contentToPicture(fromContent);
+    const Rect to = contentToPicture(toContent);
+    Rect picture;
+    m_doc.PictureRect(picture);
+    const Rect area = pictureAreaContent();
+    // Both map the selection's own bounds: edges converted from the window one by one
+    // could come out a pixel off in the picture.
+    if (fromContent.width() == toContent.width() && fromContent.height() == toContent.height()) {
+        // At a zoom that is no whole number the tracker of a group that was only moved
+        // could come out a pixel wider or narrower and every frame in it would be
+        // scaled: a move shifts the bounds instead. Pushed against an edge of the
+        // picture it ends on that edge, which rounding could otherwise leave a pixel short.
         int left = bounds.left + (to.left - from.left);
         int top = bounds.top + (to.top - from.top);
         if (toContent.left <= area.left)
@@ -364,10 +384,22 @@ void FrameEditor::mapSelectedGroup(const Rect& fromContent, const Rect& toConten
             top = picture.bottom - bounds.height();
         left = std::clamp(left, 0, std::max(0, picture.right - bounds.width()));
         top = std::clamp(top, 0, std::max(0, picture.bottom - bounds.height()));
-        from = bounds;
-        to = {left, top, left + bounds.width(), top + bounds.height()};
+        m_doc.MapSelected(bounds, {left, top, left + bounds.width(), top + bounds.height()});
+        return;
     }
-    m_doc.MapSelected(from, to);
+    // A resize: an edge the drag left alone stays on its picture pixel; a dragged edge is
+    // rounded to the picture and never leaves it, and one that reached the end of the
+    // picture area ends on the picture's edge.
+    Rect target = bounds;
+    if (toContent.left != fromContent.left)
+        target.left = toContent.left <= area.left ? 0 : to.left;
+    if (toContent.top != fromContent.top)
+        target.top = toContent.top <= area.top ? 0 : to.top;
+    if (toContent.right != fromContent.right)
+        target.right = toContent.right >= area.right ? picture.right : to.right;
+    if (toContent.bottom != fromContent.bottom)
+        target.bottom = toContent.bottom >= area.bottom ? picture.bottom : to.bottom;
+    m_doc.MapSelected(bounds, clampToPicture(target));
 }
 
 void FrameEditor::numericFrameAt(QPoint viewportPoint, bool shift)

@@ -41,6 +41,8 @@ public:
     void setDialogHost(FrameDialogHost* host) { m_host = host ? host : &m_noDialogs; }
 
     // ---- FrameMouseHandler ----
+    // Asks about the property dialog's unapplied changes (Yes applies, No discards).
+    bool settleBeforeLeftPress() override;
     void mousePress(QMouseEvent* event) override;
     void mouseMove(QMouseEvent* event) override;
     void mouseRelease(QMouseEvent* event) override;
@@ -102,6 +104,9 @@ private:
     void mapSelectedGroup(const Rect& fromContent, const Rect& toContent);
     void addFrameAt(const Rect& pictureRect);
     Rect bandRect() const;
+    // A band in content coordinates as a rectangle on the picture, never past its edges.
+    Rect bandToPicture(const Rect& band) const;
+    Rect clampToPicture(const Rect& r) const;
     void trackTo(QPoint viewportPoint);
     void updateCursor(QPoint viewportPoint);
 

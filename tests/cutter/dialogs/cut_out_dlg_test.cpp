@@ -203,8 +203,16 @@ private slots:
         QCOMPARE(stored("CUTOUT_MODE").toInt(), 0);
     }
 
+    void withNoSelectedFrameOnlyAllFramesCanBeChosen_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("ok") << "okButton";
+        QTest::newRow("cancel") << "cancelButton";
+    }
+
     void withNoSelectedFrameOnlyAllFramesCanBeChosen()
     {
+        QFETCH(QString, button);
         store("CUTOUT_MODE", 1);
         ScriptedPrompter prompter;
         cutter::NoBrowserLink link;
@@ -212,6 +220,14 @@ private slots:
         QVERIFY(!namedChild<QRadioButton>(*dlg, "selectedFramesRadio")->isEnabled());
         QVERIFY(namedChild<QRadioButton>(*dlg, "allFramesRadio")->isChecked());
         QCOMPARE(dlg->selectedOnly(), false);
+        typeFolder(*dlg, m_work->path());
+        click(*dlg, qPrintable(button));
+        QTRY_VERIFY(!dlg->isVisible());
+        QCOMPARE(dlg->result(), button == "okButton" ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        // The forced choice was not the user's: the stored one is there for the next cut-out.
+        QCOMPARE(stored("CUTOUT_MODE").toInt(), 1);
+        auto next = openDialog(prompter, link, 3);
+        QVERIFY(namedChild<QRadioButton>(*next, "selectedFramesRadio")->isChecked());
     }
 
     void okGivesTheChoicesAndStoresThem()

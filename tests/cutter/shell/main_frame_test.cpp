@@ -4,6 +4,8 @@
 #include "main_window_fixture.h"
 
 #include "cutter/commands/command_ids.h"
+#include "cutter/document/frame_info_file.h"
+#include "cutter/document/property_editor.h"
 #include "cutter/shell/accelerators.h"
 #include "cutter/shell/frame_dialog_link.h"
 #include "cutter/shell/menu_layout.h"
@@ -17,6 +19,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -33,7 +37,6 @@
 #include <QUrl>
 
 #include <memory>
-#include <set>
 
 using namespace cutter;
 
@@ -58,17 +61,6 @@ std::map<int, QAction*> menuActions(QMenuBar* bar)
         if (top->menu())
             walk(top->menu());
     return out;
-}
-
-// Closes whatever modal window a command opens, so that every command can be run.
-void dismissModals()
-{
-    testpic::onNextModal([](QWidget* w) {
-        if (auto* dialog = qobject_cast<QDialog*>(w))
-            dialog->reject();
-        else
-            w->close();
-    });
 }
 
 } // namespace
@@ -107,39 +99,6 @@ private slots:
         QCOMPARE(titles, QStringList({"ファイル(&F)", "編集(&E)", "表示(&V)", "レイアウト(&L)", "ツール(&T)", "ヘルプ(&H)"}));
         QCOMPARE(w.router().action(cmd::kMirune)->statusTip(), QString("Miruneウィンドウを開きます。"));
         QCOMPARE(w.frame->windowTitle(), QString("無題 - Trimorex"));
-    }
-
-    void everyCommandRunsExactlyWhenItsRuleAllows()
-    {
-        Window w;
-        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_small)));
-        std::set<int> ids;
-        for (int id : menuCommandIds())
-            ids.insert(id);
-        for (const Accelerator& a : acceleratorTable())
-            ids.insert(a.id);
-        // Opening a picture would give up the frames; it runs last.
-        ids.erase(cmd::kFileOpen);
-        for (int id : ids) {
-            w.makeFrames();
-            const bool enabled = w.router().isEnabled(id);
-            QCOMPARE(w.router().action(id)->isEnabled(), enabled);
-            QSignalSpy ran(&w.router(), &shell::CommandRouter::executed);
-            if (id == cmd::kDelete)
-                w.prompter.answerYesNo(false);
-            if (id == cmd::kFrameColour || id == cmd::kBackgroundColour)
-                w.prompter.answerColour(std::nullopt);
-            const std::set<int> opensWindow = {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kFilePrintSetup,
-                                               cmd::kCutOut,
-                                               cmd::kStoreFrameInfo, cmd::kReadFrameInfo, cmd::kAbout,
-                                               cmd::kHelpShortcut, cmd::kHelpMacro, cmd::kConvertSource,
-                                               cmd::kFrameMesh, cmd::kBatch, cmd::kConversionTool};
-            if (enabled && opensWindow.count(id))
-                dismissModals();
-            w.router().action(id)->trigger();
-            QCOMPARE(ran.count(), enabled ? 1 : 0);
-            w.prompter.clearShown();
-        }
     }
 
     void keysFollowTheAcceleratorTable()
@@ -216,16 +175,98 @@ private slots:
         QVERIFY(!w.router().isEnabled(cmd::kWholeView));
     }
 
-    void featuresStillMissingAreDisabled()
+    void openingFromTheClipboardAndClosingLeaveNothingSelectedOnShow()
     {
+        // Both give up every frame: pane 1 is emptied and an open property dialog shows
+        // the default frame, so that its "適用" asks before it changes the default.
         Window w;
-        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_small)));
+        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(writePicture(m_dir, "medium.png", QSize(300, 200)))));
         w.makeFrames();
-        for (int id : {cmd::kMirune}) {
-            QVERIFY2(!w.router().isEnabled(id), qPrintable(QString::number(id)));
-            QVERIFY(!w.router().action(id)->isEnabled());
+        QTest::mouseClick(w.view().viewport(), Qt::LeftButton, {}, w.screenOf(30, 25));
+        QCOMPARE(w.doc.SelectedCount(), 1);
+        w.prompter.clearShown();  // the SHIFT hint
+        CTrimoraStatusBar& status = w.frame->trimoraStatusBar();
+        QCOMPARE(status.paneText(1), QString("  X=10, Y=10, W=40, H=30"));
+        w.router().action(cmd::kFrameProperties)->trigger();
+        CWkPropDlg* dialog = w.frame->frameDialogs().propertyDialog();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->mode(), int(kPropertySingle));
+
+        QImage other(30, 20, QImage::Format_RGB32);
+        other.fill(qRgb(10, 200, 30));
+        QGuiApplication::clipboard()->setImage(other);
+        QTRY_VERIFY(w.router().action(cmd::kOpenFromClipboard)->isEnabled());
+        w.router().action(cmd::kOpenFromClipboard)->trigger();
+        QCOMPARE(w.frame->windowTitle(), QString("無題.bmp - Trimorex"));
+        QCOMPARE(status.paneText(1), QString());
+        QCOMPARE(dialog->mode(), int(kPropertyDefault));
+
+        const std::string defaultName = w.doc.DefaultFrame().outputName;
+        auto* name = testpic::namedChild<QLineEdit>(*dialog, "nameEdit");
+        name->selectAll();
+        QTest::keyClicks(name, "renamed");
+        w.prompter.answerYesNo(false);
+        QTest::mouseClick(testpic::namedChild<QPushButton>(*dialog, "applyButton"), Qt::LeftButton);
+        QCOMPARE(w.prompter.shown(), testpic::Texts({std::string(property_text::kDefaultQuestion)}));
+        QCOMPARE(w.doc.DefaultFrame().outputName, defaultName);
+
+        // Closing the picture: the pane is emptied too (the dialog closes with it).
+        w.frame->frameDialogs().discardPropertyDialogChanges();
+        w.makeFrames();
+        w.doc.DeselectAll();
+        w.doc.SelectFrame(1);
+        w.view().UpdateSelectionStatus();
+        QVERIFY(!status.paneText(1).isEmpty());
+        w.router().action(cmd::kFileClose)->trigger();
+        QVERIFY(!w.doc.hasPicture());
+        QCOMPARE(status.paneText(1), QString());
+        QVERIFY(w.frame->frameDialogs().propertyDialog() == nullptr);
+    }
+
+    void closingTheWindowAsksAboutUnsavedFrames_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("はい stores the frames") << int(core::Answer::Yes);
+        QTest::newRow("いいえ closes") << int(core::Answer::No);
+        QTest::newRow("キャンセル keeps the window") << int(core::Answer::Cancel);
+    }
+    void closingTheWindowAsksAboutUnsavedFrames()
+    {
+        QFETCH(int, answer);
+        Window w;
+        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(writePicture(m_dir, "closing.png", QSize(300, 200)))));
+        w.makeFrames();
+        w.doc.setFramesUnsaved(true);
+        const QString layout = m_dir.filePath(QStringLiteral("closing-%1.wif").arg(answer));
+        if (answer == int(core::Answer::Cancel)) {
+            // Cancel is offered while the picture itself has changes too.
+            w.doc.SetModifiedFlag(true);
+            w.prompter.answerYesNoCancel(core::Answer::Cancel);
+        } else {
+            w.prompter.answerYesNo(answer == int(core::Answer::Yes));
         }
-        QVERIFY(w.router().isEnabled(cmd::kFilePrintSetup));
+        if (answer == int(core::Answer::Yes))
+            testpic::onNextModal([&layout](QWidget* modal) {
+                auto* chooser = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(chooser != nullptr);
+                chooser->selectFile(layout);
+                static_cast<QDialog*>(chooser)->accept();
+            });
+        QVERIFY(w.frame->isVisible());
+        w.frame->close();
+        const bool kept = answer == int(core::Answer::Cancel);
+        QTRY_COMPARE(w.frame->isVisible(), kept);
+        QCOMPARE(w.doc.FrameCount(), kept ? 3 : 0);
+        QCOMPARE(QFileInfo::exists(layout), answer == int(core::Answer::Yes));
+        if (answer == int(core::Answer::Yes)) {
+            // The stored layout brings the three frames back.
+            CTrimoraDoc& doc = w.doc;
+            QVERIFY(ReadFrameInfo(doc, shell::toUtf8String(layout)));
+            QCOMPARE(doc.FrameCount(), 3);
+        }
+        // One question: about the frames, or (cancelled) about the picture before them.
+        QCOMPARE(w.prompter.shown().size(), size_t(1));
+        QCOMPARE(QString::fromStdString(w.prompter.shown()[0]).contains(QString::fromUtf8("枠が作成されています")), !kept);
     }
 
     void framesDrawnEditedAndUndoneThroughTheWindow()

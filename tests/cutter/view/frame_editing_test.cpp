@@ -10,8 +10,12 @@
 #include "support/viewport_points.h"
 #include "view_fixture.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+
+#include <functional>
 
 using cutter::Rect;
 using testpic::Texts;
@@ -24,6 +28,8 @@ namespace {
 
 using cutter::zoom::kIndex100;
 using cutter::zoom::kIndex25;
+const int kIndex50 = cutter::zoom::indexOfCommand(cmd::kZoom50);
+const int kIndex75 = cutter::zoom::indexOfCommand(cmd::kZoom75);
 const int kIndex400 = cutter::zoom::indexOfCommand(cmd::kZoom400);
 
 struct EditRig : ViewRig {
@@ -534,24 +540,135 @@ private slots:
         QVERIFY(!rig.editor->isCommandEnabled(cmd::kPaste));
     }
 
+    void unappliedPropertiesAreAskedAboutFirst_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("keys");
+        QTest::newRow("select") << int(cutter::kMouseSelect) << 0;
+        QTest::newRow("create") << int(cutter::kMouseCreate) << 0;
+        QTest::newRow("ALT-drag") << int(cutter::kMouseSelect) << int(Qt::AltModifier);
+        QTest::newRow("zoom-rectangle tool") << int(cutter::kMouseZoomRect) << 0;
+        QTest::newRow("zoom-to-100 tool") << int(cutter::kMouseZoom100) << 0;
+    }
     void unappliedPropertiesAreAskedAboutFirst()
     {
-        EditRig rig;
+        QFETCH(int, mode);
+        QFETCH(int, keys);
+        EditRig rig(300, 250);
         FakeDialogs dialogs;
         rig.editor->setDialogHost(&dialogs);
         QVERIFY(rig.openPlain());
         rig.zoomTo(kIndex100);
-        rig.addFrame({20, 20, 80, 80});
-        dialogs.unapplied = true;
-        rig.prompter.answerYesNo(true).answerYesNo(false);
-        QTest::mouseClick(rig.vp(), Qt::LeftButton, {}, rig.screenOf(50, 50));
+        rig.view->setScrollPosition({20, 20});
+        rig.addFrame({40, 40, 80, 80});
+        rig.view->setMouseMode(mode);
+        // Every left press asks first, and the question ends the click: Yes applies the
+        // dialog, No discards its changes.
+        for (bool yes : {true, false}) {
+            dialogs.unapplied = true;
+            rig.prompter.answerYesNo(yes);
+            rig.drag(rig.screenOf(50, 50), rig.screenOf(110, 100), Qt::KeyboardModifiers(keys));
+        }
         QCOMPARE(dialogs.applied, 1);
-        QVERIFY(!rig.doc->IsSelected(0)); // the click ended with the question
-        dialogs.unapplied = true;
-        QTest::mouseClick(rig.vp(), Qt::LeftButton, {}, rig.screenOf(50, 50));
         QCOMPARE(dialogs.discarded, 1);
         QCOMPARE(rig.prompter.shown(), (Texts{cutter::editing_text::kUnappliedProperties,
                                               cutter::editing_text::kUnappliedProperties}));
+        QVERIFY(!rig.doc->IsSelected(0));
+        QCOMPARE(rig.doc->FrameCount(), 1);
+        QCOMPARE(rig.view->mouseMode(), mode);
+        QCOMPARE(rig.view->zoomIndex(), int(kIndex100));
+        QCOMPARE(rig.view->scrollPosition(), QPoint(20, 20));
+        // Settled, the next press acts.
+        rig.view->setMouseMode(cutter::kMouseSelect);
+        QTest::mouseClick(rig.vp(), Qt::LeftButton, {}, rig.screenOf(50, 50));
+        QVERIFY(rig.doc->IsSelected(0));
+    }
+
+    void framesNeverEndPastThePicture_data()
+    {
+        // 401 x 302 pixels: at 50 % the width, at 75 % the height rounds back one past
+        // the edge (as 5001 does at 50 % and 3002 at 75 %).
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QString>("gesture");
+        for (int zoom : {kIndex50, kIndex75})
+            for (const char* gesture : {"create band", "resize drag", "CTRL arrows"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %").arg(gesture).arg(zoom == kIndex50 ? 50 : 75)))
+                    << zoom << QString::fromLatin1(gesture);
+    }
+    void framesNeverEndPastThePicture()
+    {
+        QFETCH(int, zoom);
+        QFETCH(QString, gesture);
+        EditRig rig(600, 500);
+        QVERIFY(rig.openPlain(401, 302));
+        rig.zoomTo(zoom);
+        const QRect area = rig.view->pictureAreaOnScreen();
+        const QPoint beyond = area.bottomRight() + QPoint(30, 30);
+        if (gesture == "create band") {
+            rig.view->setMouseMode(cutter::kMouseCreate);
+            rig.drag(rig.screenOf(300, 200), beyond);
+            QCOMPARE(rig.doc->FrameCount(), 1);
+            COMPARE_RECT(rig.frameRect(0), (Rect{300, 200, 401, 302}));
+        } else if (gesture == "resize drag") {
+            rig.addFrame({300, 200, 360, 260}, true);
+            // The group's bottom-right handle, without the aspect lock.
+            rig.drag(rig.screenOf(360, 260) - QPoint(2, 2), beyond, Qt::ShiftModifier | Qt::ControlModifier);
+            COMPARE_RECT(rig.frameRect(0), (Rect{300, 200, 401, 302}));
+        } else {
+            rig.addFrame({300, 200, 360, 260}, true);
+            for (int i = 0; i < 6; ++i) {
+                QTest::keyClick(rig.view.get(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+                QTest::keyClick(rig.view.get(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+            }
+            const Rect r = rig.frameRect(0);
+            QVERIFY2(r.right <= 401 && r.bottom <= 302 && r.left >= 0 && r.top >= 0, qPrintable(describe(r)));
+            QCOMPARE(r.right, 401);
+            QCOMPARE(r.bottom, 302);
+        }
+        // The property dialog's check agrees: the frame lies on the picture.
+        Rect picture;
+        QVERIFY(rig.doc->PictureRect(picture));
+        QVERIFY(rig.frameRect(0).right <= picture.right && rig.frameRect(0).bottom <= picture.bottom);
+    }
+
+    void keyMovesAndArrangementsRepaintCleanly()
+    {
+        // The window's own pixels (what earlier paints left) against a fresh paint of the
+        // whole view: a name drawn outside the area a change repaints would stay behind.
+        EditRig rig(500, 400);
+        QVERIFY(rig.open(testpic::make(400, 300, 24, {}, [](int, int) { return 0xFFFFFFu; })));
+        rig.zoomTo(kIndex100);
+        rig.view->OnFrameNames();
+        for (int i = 0; i < 3; ++i) {
+            const int index = rig.addFrame({60 + 90 * i, 40 + 50 * i, 110 + 90 * i, 70 + 50 * i});
+            rig.doc->GetFrame(index).outputName = "a_rather_long_frame_name_" + std::to_string(i);
+            // Clicked into the selection (CTRL adds), the last one the key frame.
+            QTest::mouseClick(rig.vp(), Qt::LeftButton, i > 0 ? Qt::ControlModifier : Qt::NoModifier,
+                              rig.screenOf(85 + 90 * i, 55 + 50 * i));
+        }
+        QCOMPARE(rig.doc->SelectedCount(), 3);
+        QVERIFY(rig.doc->KeyIndex() >= 0);
+        auto onWindow = [&rig] {
+            QWidget* vp = rig.vp();
+            const QPoint at = vp->mapTo(vp->window(), QPoint(0, 0));
+            return QGuiApplication::primaryScreen()
+                ->grabWindow(vp->window()->winId(), at.x(), at.y(), vp->width(), vp->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QTRY_COMPARE(onWindow(), rig.screen());
+        const std::vector<std::function<void()>> changes = {
+            [&] { QTest::keyClick(rig.view.get(), Qt::Key_Right, Qt::ShiftModifier); },
+            [&] { QTest::keyClick(rig.view.get(), Qt::Key_Down, Qt::ShiftModifier); },
+            [&] { QTest::keyClick(rig.view.get(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier); },
+            [&] { QVERIFY(rig.editor->runCommand(cmd::kAlignLeft)); },
+            [&] { QVERIFY(rig.editor->runCommand(cmd::kSameSize)); },
+            [&] { QVERIFY(rig.editor->runCommand(cmd::kSpaceDown)); },
+        };
+        for (size_t i = 0; i < changes.size(); ++i) {
+            changes[i]();
+            QTRY_VERIFY2(onWindow() == rig.screen(), qPrintable(QStringLiteral("change %1").arg(i)));
+        }
     }
 
     void ctrlClickInCreateModeAsksForNumbers()

@@ -249,7 +249,12 @@ private slots:
         QCOMPARE(rig.view->scrollPosition().x(), rig.view->horizontalScrollBar()->singleStep());
         QTest::keyClick(rig.view.get(), Qt::Key_2, Qt::KeypadModifier); // not taller: no change
         QCOMPARE(rig.view->scrollPosition().y(), 0);
+        // The arrows move selected frames only: with none selected they do nothing.
         rig.view->setScrollPosition({300, 0});
+        for (Qt::Key arrow : {Qt::Key_Right, Qt::Key_Left}) {
+            QTest::keyClick(rig.view.get(), arrow);
+            QCOMPARE(rig.view->scrollPosition(), QPoint(300, 0));
+        }
         // ALT-drag: the picture follows the hand.
         QTest::mousePress(vp, Qt::LeftButton, Qt::AltModifier, QPoint(200, 100));
         QMouseEvent move(QEvent::MouseMove, QPointF(150, 90), vp->mapToGlobal(QPointF(150, 90)), Qt::NoButton,

@@ -103,6 +103,37 @@ private slots:
         QVERIFY(before != screen);
     }
 
+    void aNameWiderThanItsFrameIsClippedAndShowsItsEnd()
+    {
+        // Two names that differ only before their last five characters, both far wider
+        // than the frame: right-aligned and clipped, the window shows the same end of
+        // each and nothing outside the frame narrowed by 5 pixels on each side.
+        std::vector<QImage> shown;
+        for (const char* name : {"xxxxxxxxxxxxxxxxxxxxxxxx_0001", "yyyyyyyyyyyyyyyyyyyyyyyy_0001"}) {
+            ViewRig rig(400, 300);
+            QVERIFY(rig.open(testpic::make(200, 150, 24, {}, [](int, int) { return 0xFFFFFFu; })));
+            const int index = rig.addFrame({50, 20, 90, 60});
+            rig.doc->GetFrame(index).outputName = name;
+            rig.view->OnFrameNames();
+            const QImage screen = rig.screen();
+            keepShot(screen, QStringLiteral("clipped-name-%1").arg(name[0]));
+            const QPoint o = rig.view->drawingOrigin();
+            int red = 0;
+            for (int y = 0; y < 150; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    const QRgb p = screen.pixel(o + QPoint(x, y));
+                    if (qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80) {
+                        ++red;
+                        QVERIFY2(x >= 55 && x < 85 && y >= 20 && y < 60,
+                                 qPrintable(QStringLiteral("red at (%1, %2)").arg(x).arg(y)));
+                    }
+                }
+            QVERIFY2(red > 20, qPrintable(QString::number(red)));
+            shown.push_back(screen);
+        }
+        QVERIFY(shown[0] == shown[1]);
+    }
+
     void selectionTrackersAndKeyMarker()
     {
         ViewRig rig(400, 300);
