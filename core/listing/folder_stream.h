@@ -5,6 +5,7 @@
 #include <dirent.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace core {
@@ -32,5 +33,13 @@ inline void tellListingMessage(const std::function<void(std::string_view)>& repo
     if (report)
         report(text);
 }
+
+// Reads the folder's items by its path (the process's current folder is left alone) and
+// hands each one but "." and ".." to take, with the folder's descriptor for fstatat,
+// until take returns false or the items end. False after a message: the system's text
+// when the folder cannot be entered, kListingOutOfMemory when memory runs out (take may
+// throw std::bad_alloc for that).
+bool readFolderItems(const std::string& folder, const std::function<void(std::string_view)>& report,
+                     const std::function<bool(int folderFd, const char* name)>& take);
 
 } // namespace core

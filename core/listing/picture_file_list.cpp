@@ -3,13 +3,9 @@
 #include "core/listing/folder_stream.h"
 #include "core/listing/picture_extension.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -34,46 +30,30 @@ bool listOrderLess(const PictureFileEntry& a, const PictureFileEntry& b)
 std::unique_ptr<PictureFileList> ListPictureFiles(const std::string& folder,
                                                   const std::function<void(std::string_view)>& report)
 {
-    // Entering the folder: what fails here is told with the system's own text.
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        tellListingMessage(report, std::strerror(errno));
-        return nullptr;
-    }
-    FolderStream stream{fdopendir(fd)};
     std::unique_ptr<PictureFileList> list(new (std::nothrow) PictureFileList);
-    if (!stream.dir || !list) {
-        if (!stream.dir)
-            close(fd);
+    if (!list) {
         tellListingMessage(report, kListingOutOfMemory);
         return nullptr;
     }
-
-    try {
-        while (list->entries.size() < PictureFileList::kMaxEntries) {
-            const dirent* e = readdir(stream.dir);
-            if (!e)
-                break;
-            const std::string_view name = e->d_name;
-            if (name == "." || name == ".." || !HasPictureExtension(name))
-                continue;
-            // Only regular files are listed: folders are skipped, and a fifo or device
-            // that happens to carry a picture name would block or mislead the readers.
-            struct stat st {};
-            if (fstatat(dirfd(stream.dir), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
-                continue;
-            PictureFileEntry entry;
-            entry.name = std::string(name);
-            entry.size = uint32_t(uint64_t(st.st_size));
-            entry.time = modificationTime(st);
-            list->entries.push_back(std::move(entry));
-        }
-        std::sort(list->entries.begin(), list->entries.end(),
-                  [](const PictureFileEntry& a, const PictureFileEntry& b) { return listOrderLess(a, b); });
-    } catch (const std::bad_alloc&) {
-        tellListingMessage(report, kListingOutOfMemory);
+    const bool read = readFolderItems(folder, report, [&list](int folderFd, const char* name) {
+        if (!HasPictureExtension(name))
+            return true;
+        // Only regular files are listed: folders are skipped, and a fifo or device
+        // that happens to carry a picture name would block or mislead the readers.
+        struct stat st {};
+        if (fstatat(folderFd, name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+            return true;
+        PictureFileEntry entry;
+        entry.name = name;
+        entry.size = uint32_t(uint64_t(st.st_size));
+        entry.time = modificationTime(st);
+        list->entries.push_back(std::move(entry));
+        return list->entries.size() < PictureFileList::kMaxEntries;
+    });
+    if (!read)
         return nullptr;
-    }
+    std::sort(list->entries.begin(), list->entries.end(),
+              [](const PictureFileEntry& a, const PictureFileEntry& b) { return listOrderLess(a, b); });
     return list;
 }
 
