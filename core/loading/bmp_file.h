@@ -1,6 +1,8 @@
 #pragma once
-// A BMP file taken as the picture record it already is, after checking that its headers
-// fit the file: otherwise every later operation would read beyond the block.
+// A BMP file read whole and made the picture record the operations handle: taken as it
+// stands when it is one already, converted from the other forms common programs write
+// (bmp_forms.h). Headers that contradict their file are refused, so no later operation
+// reads beyond the block.
 
 #include "core/picture.h"
 
@@ -8,7 +10,7 @@
 
 namespace core {
 
-enum class BmpRead { Ok, Short, Damaged };
+enum class BmpRead { Ok, Short, Damaged, OutOfMemory };
 
 struct BmpHeaderInfo {
     int width = 0;
@@ -16,13 +18,15 @@ struct BmpHeaderInfo {
     long long fileLength = 0;
 };
 
-// Reads the 14-byte file header and the 40-byte info header and rewinds; false when
-// either read comes up short.
+// Reads the headers for the picture's sides and rewinds; false when the file is too short
+// to hold the file header and the fixed fields of its info header (40 bytes, 12 for the
+// core header). Headers the load will refuse give the sides their 40-byte fields hold.
 bool ReadBmpHeaders(std::FILE* file, BmpHeaderInfo& info);
 
-// Reads the whole file (fileLength bytes) as a record. Short when fewer bytes arrive;
-// Damaged when the headers do not fit the bytes read (offsets, palette, stride x
-// height, a depth of 1, 4, 8, 16 or 24, a 40-byte header, no compression).
+// Reads the whole file (fileLength bytes) and makes it a record. Short when fewer bytes
+// arrive (or no block of the file's length can be had); Damaged when the headers do not
+// fit the file or are no form this reader knows; OutOfMemory when the converted record
+// cannot be had.
 BmpRead ReadBmpRecord(std::FILE* file, long long fileLength, Picture& out);
 
 } // namespace core

@@ -57,6 +57,8 @@ LoadStep loadBmp(PictureReaders& r, size_t bytes, Picture& record)
         return LoadStep::Failed;
     case BmpRead::Damaged:
         return LoadStep::Damaged;
+    case BmpRead::OutOfMemory:
+        return LoadStep::OutOfMemory;
     }
     return LoadStep::Failed;
 }

@@ -218,11 +218,11 @@ TEST(LoadPictureFile, DamagedBmpFilesAreRefusedNeverReadBeyond)
     const Case cases[] = {
         {"rows past the end of the file", core::dib_field::biHeight, 400, false, "BMP ﾌｧｲﾙが不良です"},
         {"pixel offset past the end", core::dib_field::bfOffBits, 5000, false, "BMP ﾌｧｲﾙが不良です"},
-        {"32-bit depth", core::dib_field::biBitCount, 32, false, "BMP ﾌｧｲﾙが不良です"},
-        {"header of 124 bytes", core::dib_field::biSize, 124, false, "BMP ﾌｧｲﾙが不良です"},
-        {"run-length compressed", core::dib_field::biCompression, 1, false, "BMP ﾌｧｲﾙが不良です"},
+        {"32-bit rows past the end", core::dib_field::biBitCount, 32, false, "BMP ﾌｧｲﾙが不良です"},
+        {"header of 124 bytes past the end", core::dib_field::biSize, 124, false, "BMP ﾌｧｲﾙが不良です"},
+        {"run-length compressed 24 bits", core::dib_field::biCompression, 1, false, "BMP ﾌｧｲﾙが不良です"},
         {"stride product overflowing", core::dib_field::biWidth, 0x7FFFFFFF, false, "BMP ﾌｧｲﾙが不良です"},
-        {"negative height", core::dib_field::biHeight, uint32_t(-4), false, "BMP ﾌｧｲﾙが不良です"},
+        {"height of -2^31", core::dib_field::biHeight, 0x80000000u, false, "BMP ﾌｧｲﾙが不良です"},
         {"lying image size", core::dib_field::biSizeImage, 0x7FFFFFF0, false, "BMP ﾌｧｲﾙが不良です"},
     };
     testpic::TempDir dir;
