@@ -6,6 +6,7 @@
 // for a wrong command line.
 
 #include "core/png/png_load.h"
+#include "core/pending_file.h"
 #include "thumbnailer/thumbnail_maker.h"
 
 #include <unistd.h>
@@ -76,10 +77,10 @@ int main(int argc, char** argv)
 
     // Written under a name of its own and renamed when complete: a file that could not be
     // written whole never appears under the output's name.
-    const std::string partial = output + ".part-" + std::to_string(getpid());
+    core::PendingFile partial(output);
     core::CPngLoad png(report);
-    if (png.PngSave(partial.c_str(), thumbnail.picture) != 0 || std::rename(partial.c_str(), output.c_str()) != 0) {
-        std::remove(partial.c_str());
+    if (!partial.valid() || png.PngSave(partial.temporaryPath().c_str(), thumbnail.picture) != 0
+        || !partial.commit(true)) {
         report("cannot write " + output);
         return 1;
     }

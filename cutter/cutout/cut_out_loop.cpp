@@ -3,7 +3,7 @@
 #include "cutter/cutout/cut_out_texts.h"
 #include "cutter/cutout/output_conversion.h"
 #include "cutter/cutout/output_path.h"
-#include "cutter/cutout/pending_file.h"
+#include "core/pending_file.h"
 #include "cutter/document/trimora_doc.h"
 
 namespace cutter {
@@ -61,7 +61,7 @@ bool CutOutEngine::CutOutFrames(CTrimoraDoc& doc, std::string_view folder, Overw
         }
 
         bool replace = false;
-        if (somethingAt(path)) {
+        if (core::somethingAt(path)) {
             switch (resolveCollision(overwriteMode, ui.overwrite, path)) {
             case Collision::Replace: replace = true; break;
             case Collision::Skip: continue;

@@ -2,7 +2,7 @@
 
 #include "base/fd_io.h"
 #include "core/dib.h"
-#include "cutter/cutout/pending_file.h"
+#include "core/pending_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -53,7 +53,7 @@ int OutputWriter::writeNow(OutputFormat format, const char* path, const core::Pi
 bool OutputWriter::write(OutputFormat format, const std::string& path, const core::Picture& pic,
                          bool replaceExisting)
 {
-    PendingFile file(path);
+    core::PendingFile file(path);
     if (!file.valid())
         return false;
     if (writeNow(format, file.temporaryPath().c_str(), pic) < 0)
@@ -64,7 +64,7 @@ bool OutputWriter::write(OutputFormat format, const std::string& path, const cor
 bool OutputWriter::writeAlphaRecord(const std::string& path, const core::PngRecord& record,
                                     bool replaceExisting)
 {
-    PendingFile file(path);
+    core::PendingFile file(path);
     if (!file.valid())
         return false;
     if (m_png.PngSaveRecord(file.temporaryPath().c_str(), record) < 0)

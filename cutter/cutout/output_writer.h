@@ -1,7 +1,7 @@
 #pragma once
 // Writes pictures as files: the picture record itself as BMP, JPEG, TIFF and GIF through
 // our imaging library, PNG through CPngLoad. Every file is written under a temporary
-// name and renamed when complete (pending_file.h). The files carry the picture's
+// name and renamed when complete (core/pending_file.h). The files carry the picture's
 // resolution where the format has a field for it (GIF has none).
 
 #include "core/orvik32.h"

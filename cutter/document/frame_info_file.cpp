@@ -1,6 +1,7 @@
 #include "cutter/document/frame_info_file.h"
 
 #include "base/fd_io.h"
+#include "core/pending_file.h"
 
 #include "cutter/document/frame_info_messages.h"
 #include "cutter/document/trimora_doc.h"
@@ -58,15 +59,18 @@ bool StoreFrameInfo(const CTrimoraDoc& doc, const std::string& path)
             records.push_back(recordOf(doc.GetFrame(i)));
     const std::vector<uint8_t> bytes = encodeFrameInfo(records);
 
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    // Written whole under a temporary name and then renamed over the old layout, which a
+    // failed or cut-off write leaves as it was.
+    core::PendingFile pending(path);
+    if (!pending.valid())
+        return false;
+    FileDescriptor file(::open(pending.temporaryPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     if (!file.valid())
         return false;
     const bool written = base::writeAll(file.get(), bytes.data(), bytes.size());
-    if (!file.close() || !written) {
-        ::unlink(path.c_str());
+    if (!file.close() || !written)
         return false;
-    }
-    return true;
+    return pending.commit(true);
 }
 
 RawFrameInfo readRawFrameInfo(const std::string& path, core::Prompter& prompter)

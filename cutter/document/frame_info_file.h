@@ -15,8 +15,8 @@ namespace cutter {
 class CTrimoraDoc;
 
 // Writes every frame (state 1 or 2) in ascending slot order; an existing file is
-// replaced. False when the file cannot be created or written (a file cut short by a
-// failed write is removed).
+// replaced only by a complete new one. False when the file cannot be created or written;
+// whatever was at path then stays as it was.
 bool StoreFrameInfo(const CTrimoraDoc& doc, const std::string& path);
 
 struct RawFrameInfo {

@@ -2,7 +2,7 @@
 
 #include "cutter/cutout/cut_out_texts.h"
 #include "cutter/cutout/output_path.h"
-#include "cutter/cutout/pending_file.h"
+#include "core/pending_file.h"
 #include "cutter/tools/conversion/conversion_plan.h"
 #include "cutter/tools/conversion/conversion_texts.h"
 
@@ -41,7 +41,7 @@ ConversionOutcome ConvertFiles(ConversionEngine& engine, core::Prompter& prompte
             ++position;
             progress->setPosition(position, cut_out_text::percent(position, 0, total));
         }
-        const bool exists = somethingAt(job.output);
+        const bool exists = core::somethingAt(job.output);
         if (exists && !alwaysOverwrite) {
             // Without a question to ask nothing may be overwritten.
             const OverwriteAnswer answer = ui.overwrite ? ui.overwrite->askOverwrite(job.output) : OverwriteAnswer::No;

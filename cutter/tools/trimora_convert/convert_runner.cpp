@@ -2,7 +2,7 @@
 
 #include "core/listing/picture_file_list.h"
 #include "cutter/cutout/output_path.h"
-#include "cutter/cutout/pending_file.h"
+#include "core/pending_file.h"
 #include "cutter/tools/conversion/conversion_engine.h"
 #include "cutter/tools/conversion/conversion_plan.h"
 #include "cutter/tools/conversion/conversion_texts.h"
@@ -73,7 +73,7 @@ RunCounts runConversion(const ConvertOptions& options, const std::vector<std::st
             for (const cutter::ConversionJob* job : groups[g]) {
                 if (stop)
                     return;
-                const bool exists = cutter::somethingAt(job->output);
+                const bool exists = core::somethingAt(job->output);
                 if (exists && !options.overwrite) {
                     prompter.tell(job->output + ": exists, kept (--overwrite never)");
                     ++counts.kept;

@@ -5,7 +5,7 @@
 #include "cutter/cutout/make_folder.h"
 #include "cutter/cutout/output_conversion.h"
 #include "cutter/cutout/output_path.h"
-#include "cutter/cutout/pending_file.h"
+#include "core/pending_file.h"
 #include "cutter/document/frame_info_file.h"
 #include "cutter/document/trimora_doc.h"
 
@@ -87,7 +87,7 @@ private:
     void cutGroup(cutter::CutOutEngine& engine, const PathGroup& group)
     {
         for (int slot : group.slots) {
-            const bool exists = cutter::somethingAt(group.path);
+            const bool exists = core::somethingAt(group.path);
             if (exists && !m_overwrite) {
                 m_prompter.message(group.path + ": exists, kept (--overwrite never)");
                 ++m_counts.kept;

@@ -1,4 +1,4 @@
-#include "cutter/cutout/pending_file.h"
+#include "core/pending_file.h"
 
 #include <atomic>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace cutter {
+namespace core {
 namespace {
 
 std::atomic<unsigned> g_sequence{0};
@@ -16,14 +16,26 @@ std::atomic<unsigned> g_sequence{0};
 // name limit (255 bytes) whatever the target is called.
 constexpr size_t kKeptNameBytes = 160;
 
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 std::string temporaryNameFor(const std::string& target, unsigned sequence)
 {
-    const size_t slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (name.size() > kKeptNameBytes)
-        name.resize(kKeptNameBytes);
-    return folder + "." + name + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(sequence);
+    const std::string folder = folderOf(target);
+    const std::string_view name = std::string_view(target).substr(folder.size());
+    return folder + pendingPrefixFor(name) + std::to_string(::getpid()) + "-" + std::to_string(sequence);
+}
+
+bool syncPath(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
 }
 
 // rename() that never replaces: a hard link fails with EEXIST when the target exists.
@@ -37,6 +49,11 @@ bool linkWithoutReplacing(const std::string& from, const std::string& to)
 }
 
 } // namespace
+
+std::string pendingPrefixFor(std::string_view name)
+{
+    return "." + std::string(name.substr(0, kKeptNameBytes)) + ".part-";
+}
 
 PendingFile::PendingFile(std::string target) : m_target(std::move(target))
 {
@@ -64,6 +81,11 @@ bool PendingFile::commit(bool replaceExisting)
 {
     if (m_temporary.empty())
         return false;
+    // Where a file may be replaced, its new bytes reach the disk before its name does:
+    // after a crash the target is the old file or the whole new one. A file that may
+    // not replace anything is left to the file system's pace (a cut-out writes hundreds).
+    if (replaceExisting && !syncPath(m_temporary, O_RDONLY))
+        return false;
     bool done = false;
     if (replaceExisting) {
         done = std::rename(m_temporary.c_str(), m_target.c_str()) == 0;
@@ -72,9 +94,16 @@ bool PendingFile::commit(bool replaceExisting)
     } else if (errno == EINVAL || errno == ENOSYS) {
         done = linkWithoutReplacing(m_temporary, m_target);
     }
-    if (done)
-        m_temporary.clear();
-    return done;
+    if (!done)
+        return false;
+    m_temporary.clear();
+    // The new name lasts once the folder is flushed; a folder that cannot be opened for
+    // that (no read permission) leaves it to the file system.
+    if (replaceExisting) {
+        const std::string folder = folderOf(m_target);
+        syncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+    }
+    return true;
 }
 
 bool somethingAt(const std::string& path)
@@ -83,4 +112,4 @@ bool somethingAt(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-} // namespace cutter
+} // namespace core
