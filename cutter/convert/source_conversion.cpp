@@ -27,7 +27,6 @@ core::Picture convertPicture(CTrimoraDoc& doc, const GConvSettings& settings, do
             return {};
     }
     CutOutEngine engine(prompter);
-    engine.worker().setReporter([&prompter](std::string_view text) { prompter.tell(text); });
     if (factor != 1) {
         pic = engine.scaleForFrame(pic, factor);
         if (!pic)

@@ -24,7 +24,8 @@ class CTrimoraDoc;
 
 class CutOutEngine {
 public:
-    // The prompter asks the loop's Yes/No questions and tells memory failures.
+    // The prompter asks the loop's Yes/No questions and tells memory failures, failed
+    // reductions and libpng's errors.
     explicit CutOutEngine(core::Prompter& prompter);
     CutOutEngine(const CutOutEngine&) = delete;
     CutOutEngine& operator=(const CutOutEngine&) = delete;

@@ -28,7 +28,13 @@ bool usableScale(double scale) { return scale > 0 && std::isfinite(scale); }
 
 } // namespace
 
-CutOutEngine::CutOutEngine(core::Prompter& prompter) : m_prompter(prompter) {}
+CutOutEngine::CutOutEngine(core::Prompter& prompter) : m_prompter(prompter)
+{
+    // A failed reduction and libpng's errors are told in the program's message box.
+    auto tell = [&prompter](std::string_view text) { prompter.tell(text); };
+    m_dib.setReporter(tell);
+    m_writer.setPngReporter(tell);
+}
 
 core::Picture CutOutEngine::scaleForFrame(const core::Picture& crop, double scale)
 {

@@ -88,4 +88,10 @@ bool DocumentPictureWriter::writeAlphaRecord(const std::string& path, const core
     return m_writer.writeAlphaRecord(path, record, true);
 }
 
+void DocumentPictureWriter::setReporter(std::function<void(std::string_view)> reporter)
+{
+    m_dib.setReporter(reporter);
+    m_writer.setPngReporter(std::move(reporter));
+}
+
 } // namespace cutter

@@ -14,6 +14,7 @@ public:
     // the user chose is replaced once the new one is complete.
     bool writePicture(const std::string& path, const core::Picture& picture) override;
     bool writeAlphaRecord(const std::string& path, const core::PngRecord& record) override;
+    void setReporter(std::function<void(std::string_view)> reporter) override;
 
     core::CDibCtrl& worker() { return m_dib; }
     OutputWriter& writer() { return m_writer; }

@@ -6,7 +6,9 @@
 #include "core/picture.h"
 #include "core/png/png_record.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace cutter {
 
@@ -21,6 +23,9 @@ public:
     virtual bool writePicture(const std::string& path, const core::Picture& picture) = 0;
     // Writes the record as an RGBA PNG file (the alpha channel the document keeps).
     virtual bool writeAlphaRecord(const std::string& path, const core::PngRecord& record) = 0;
+    // Where the writer's own messages go (libpng's errors, a failed conversion); the
+    // document gives its prompter. Writers that say nothing leave it.
+    virtual void setReporter(std::function<void(std::string_view)> reporter) { (void)reporter; }
 };
 
 } // namespace cutter

@@ -15,6 +15,8 @@ CTrimoraDoc::CTrimoraDoc(core::Prompter& prompter, core::Profile& profile, Pictu
     m_worker.setReporter(tell);
     m_worker.SetSizeLimit(kPictureSizeLimit, kPictureSizeLimit);
     m_png.setReporter(tell);
+    // The prompter, not the document: the writer may outlive a document it served.
+    m_writer.setReporter([&prompter](std::string_view text) { prompter.tell(text); });
 
     readDefaultFrame();
     m_table.fillWithDefaultFrame();
