@@ -17,8 +17,10 @@ mkdir -m 700 "$scratch/runtime"
 mkdir -p "$scratch/home/.local/share"
 export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" TMPDIR="$scratch"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp"
+# A sanitizer's report ends a program with status 86, which no program of ours uses, so a
+# test that expects a failing status cannot take a report for it.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=86
+export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:exitcode=86"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -1,6 +1,8 @@
 #pragma once
-// Arguments for std::system when a test runs a built program end to end.
+// Command lines for std::system when a test runs a built program end to end, and the
+// sanitizers' part in them.
 
+#include <cstdlib>
 #include <string>
 
 namespace testpic {
@@ -12,6 +14,30 @@ inline std::string quoted(const std::string& s)
     for (char c : s)
         q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
+}
+
+// The status a sanitizer's report ends a program with, as scripts/test.sh sets it; no
+// program of ours ends with it.
+inline constexpr int kSanitizerExitCode = 86;
+
+// Put before the program in a command line: the sanitizer options of the environment with
+// that exit status added (a later option wins), so that it holds wherever the test runs.
+inline std::string sanitizerExitCodes()
+{
+    const std::string code = "exitcode=" + std::to_string(kSanitizerExitCode);
+    std::string prefix;
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        const char* value = std::getenv(name);
+        prefix += std::string(name) + "=" + quoted(value && *value ? std::string(value) + ":" + code : code) + " ";
+    }
+    return prefix;
+}
+
+// True when the text (a program's standard error) carries a report of AddressSanitizer,
+// LeakSanitizer or UndefinedBehaviorSanitizer.
+inline bool hasSanitizerReport(const std::string& errors)
+{
+    return errors.find("Sanitizer") != std::string::npos || errors.find("runtime error:") != std::string::npos;
 }
 
 } // namespace testpic

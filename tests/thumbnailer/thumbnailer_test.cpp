@@ -3,6 +3,7 @@
 
 #include "psd/png_reference.h"
 #include "psd/psd_test_writer.h"
+#include "support/file_bytes.h"
 #include "support/shell_quote.h"
 #include "support/temp_dir.h"
 
@@ -26,8 +27,11 @@ protected:
     // Runs the program with the arguments; its exit status.
     int run(const std::string& args)
     {
-        const std::string command = quoted(TRIMORA_THUMBNAILER_PATH) + " " + args + " 2>" + quoted(dir.file("stderr"));
+        const std::string command = testpic::sanitizerExitCodes() + quoted(TRIMORA_THUMBNAILER_PATH) + " " + args
+                                    + " 2>" + quoted(dir.file("stderr"));
         const int status = std::system(command.c_str());
+        const std::vector<uint8_t> errors = testpic::readFileBytes(dir.file("stderr"));
+        EXPECT_FALSE(testpic::hasSanitizerReport(std::string(errors.begin(), errors.end())));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 

@@ -58,10 +58,12 @@ protected:
     // Runs the program with the arguments; its exit status and standard error.
     int run(const std::string& args)
     {
-        const std::string command = "XDG_CONFIG_HOME=" + quoted((dir.path() / "config").string()) + " "
-                                    + quoted(TRIMORA_CUT_PATH) + " " + args + " 2>" + quoted(dir.file("stderr"));
+        const std::string command = testpic::sanitizerExitCodes() + "XDG_CONFIG_HOME="
+                                    + quoted((dir.path() / "config").string()) + " " + quoted(TRIMORA_CUT_PATH) + " "
+                                    + args + " 2>" + quoted(dir.file("stderr"));
         const int status = std::system(command.c_str());
         errors = readFile(dir.file("stderr"));
+        EXPECT_FALSE(testpic::hasSanitizerReport(errors)) << errors;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 

@@ -35,10 +35,11 @@ protected:
     // Runs the program with the arguments; its exit status.
     int runProgram(const std::string& args)
     {
-        const std::string command =
-            quoted(TRIMORA_CONVERT_PATH) + " " + args + " 2>" + quoted(dir.file("stderr"));
+        const std::string command = testpic::sanitizerExitCodes() + quoted(TRIMORA_CONVERT_PATH) + " " + args
+                                    + " 2>" + quoted(dir.file("stderr"));
         const int status = std::system(command.c_str());
         errors = fileBytes(dir.file("stderr"));
+        EXPECT_FALSE(testpic::hasSanitizerReport(errors)) << errors;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
