@@ -149,6 +149,40 @@ TEST_F(TrimoraCutTest, AnyNumberOfJobsWritesTheSameFilesAndFailuresSetTheStatus)
     EXPECT_TRUE(testpic::sameColours(last, dib.LoadPictureFile((outDir("same4") + "/same.bmp").c_str(), 0)));
 }
 
+TEST_F(TrimoraCutTest, SeveralPicturesWithTwoJobsWriteTheSameBytesAsWithOne)
+{
+    // Three pictures, BMP and PNG, each with its own layout beside it.
+    std::vector<std::string> pictures;
+    size_t frameCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "page" + std::to_string(i);
+        if (i == 1) {
+            const std::string path = dir.file(name + ".png");
+            ASSERT_EQ(core::CPngLoad().PngSave(path.c_str(), testpic::photoLike(100, 80, 5)), 0);
+            pictures.push_back(path);
+        } else {
+            pictures.push_back(bmpPicture(name + ".bmp", 90 + 20 * i, 70));
+        }
+        std::vector<Frame> frames;
+        for (int type = i; type < 10; type += 2) {
+            frames.push_back({{type * 4, type * 3, type * 4 + 40, type * 3 + 30}, type, type % 2, 60 + type * 15,
+                              50, 30, type % 3 == 0, (type + i) % 2});
+        }
+        frameCount += frames.size();
+        layout(name + ".wif", frames);
+    }
+    std::string args;
+    for (const std::string& picture : pictures)
+        args += " " + quoted(picture);
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        EXPECT_EQ(run("--out " + quoted(outDir(std::string("jobs") + jobs)) + " --jobs " + jobs + args), 0) << errors;
+    }
+    const auto one = folderContents(outDir("jobs1"));
+    EXPECT_EQ(one.size(), frameCount);
+    EXPECT_TRUE(one == folderContents(outDir("jobs2"))) << "the files of one and two jobs differ";
+}
+
 TEST_F(TrimoraCutTest, OverwriteFlagAndPatternDecideTheFiles)
 {
     const std::string picture = bmpPicture("scan.bmp", 80, 60);
