@@ -30,10 +30,11 @@ public:
             m_ended.push_back(pid);
         };
     }
-    // Waits until the child's end was reported; false when it was not within 10 s.
+    // Waits until the child's end was reported; false when it was not within 60 s (a
+    // sanitized child on a busy machine can take seconds just to start).
     bool waitFor(pid_t pid)
     {
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < 6000; ++i) {
             {
                 const std::lock_guard lock(m_mutex);
                 if (std::find(m_ended.begin(), m_ended.end(), pid) != m_ended.end())
