@@ -397,10 +397,17 @@ private slots:
                     ids.push_back(a->data().toInt());
             return ids;
         };
-        QCOMPARE(idsOf(bars.align), std::vector<int>({32786, 32788, 32789, 32790, 32791, 32792}));
-        QCOMPARE(idsOf(bars.size), std::vector<int>({32793, 32794, 32797, 32798, 32799}));
-        QCOMPARE(idsOf(bars.main), std::vector<int>({57601, 57635, 57634, 57637, 57607, 57609, 32853, 32855, 32854,
-                                                     32781, 32782, 32802, 32783, 32834, 32784, 32780, 32805, 57664}));
+        QCOMPARE(idsOf(bars.align),
+                 std::vector<int>({cmd::kAlignLeft, cmd::kAlignHorizontalCentre, cmd::kAlignRight, cmd::kAlignTop,
+                                   cmd::kAlignVerticalCentre, cmd::kAlignBottom}));
+        QCOMPARE(idsOf(bars.size), std::vector<int>({cmd::kSpaceAcross, cmd::kSpaceDown, cmd::kSameWidth,
+                                                     cmd::kSameHeight, cmd::kSameSize}));
+        QCOMPARE(idsOf(bars.main),
+                 std::vector<int>({cmd::kFileOpen, cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kFilePrint,
+                                   cmd::kFilePrintPreview, cmd::kWholeView, cmd::kZoom100Tool, cmd::kZoomRectTool,
+                                   cmd::kSelectMode, cmd::kCreateMode, cmd::kFrameProperties, cmd::kModeOutlineXor,
+                                   cmd::kModeOutlineColour, cmd::kModeAreaXor, cmd::kFrameNames, cmd::kMirune,
+                                   cmd::kAbout}));
 
         QComboBox* box = bars.main->zoomBox();
         QCOMPARE(box->count(), 22);
