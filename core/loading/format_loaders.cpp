@@ -101,12 +101,16 @@ int fillJpg(PictureReaders& r, std::span<uint8_t> b) { return r.jpg.JpgLoad(b); 
 int fillTif(PictureReaders& r, std::span<uint8_t> b) { return r.tiff.TifLoad(b); }
 int fillGif(PictureReaders& r, std::span<uint8_t> b) { return r.gif.GifLoad(b); }
 int fillPsd(PictureReaders& r, std::span<uint8_t> b) { return r.psd.PsdLoad(b); }
-// The record is let go as soon as the picture is made, whatever came of it.
-int fillPng(PictureReaders& r, std::span<uint8_t> b)
+
+// PNG: rows without alpha were read into the picture itself, which is taken over; rows
+// with alpha are blended into a new one. The record is let go either way.
+LoadStep loadPng(PictureReaders& r, size_t, Picture& record)
 {
-    const int result = r.png.PngLoad(b, r.pngBackground);
-    r.png.PngAbort();
-    return result;
+    Picture pic = r.png.TakePicture(CPngLoad::AlphaMode::Blend, r.pngBackground);
+    if (!pic)
+        return LoadStep::OutOfMemory;
+    record = std::move(pic);
+    return LoadStep::Done;
 }
 
 // The open failure texts that do not depend on what the reader found.
@@ -129,7 +133,7 @@ const std::array<FormatLoader, 6> kLoaders{{
      fixedText<kTifOpenFailure>, "TIFF 読み込み不良", {}},
     {"gif", openGif, loadIntoNewRecord<fillGif>, [](PictureReaders& r) { r.gif.GifAbort(); },
      fixedText<kGifOpenFailure>, "GIF 読み込み不良", {}},
-    {"png", openPng, loadIntoNewRecord<fillPng>, [](PictureReaders& r) { r.png.PngAbort(); },
+    {"png", openPng, loadPng, [](PictureReaders& r) { r.png.PngAbort(); },
      fixedText<kPngOpenFailure>, "PNG 読み込み不良", {}},
     {"psd", openPsd, loadIntoNewRecord<fillPsd>, [](PictureReaders& r) { r.psd.PsdAbort(); },
      psdOpenFailure, "Psd 読み込み不良", {}},

@@ -64,6 +64,10 @@ public:
     // A new 24-bit picture, alpha blended over the background or dropped.
     static Picture RecordToPicture(const PngRecord& record, AlphaMode mode, COLORREF background);
     Picture RecordToPicture(AlphaMode mode, COLORREF background) const;
+    // The own record as a 24-bit picture as RecordToPicture makes it, and the record let
+    // go. A 24-bit record was read straight into its picture's rows, and that picture is
+    // handed over without a copy. Null when no record is held or memory fails.
+    Picture TakePicture(AlphaMode mode, COLORREF background);
 
     // A new record cut from the own record; empty when nothing is left or memory fails.
     PngRecord CropRecord(int left, int top, int right, int bottom) const;

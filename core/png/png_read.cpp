@@ -166,8 +166,11 @@ int64_t CPngLoad::PngOpen(const char* path)
     int64_t result = -1;
     if (readHeader(&session) == PngReadCode::Done
         && (session.bitsPerPixel == 24 || session.bitsPerPixel == 32)) {
-        PngRecord record = PngRecord::allocate(session.width, session.height, session.bitsPerPixel,
-                                               session.alpha != 0, m_maxRecordBytes);
+        // Rows without alpha are read straight into the picture they make.
+        PngRecord record = session.bitsPerPixel == 24 && session.alpha == 0
+                               ? PngRecord::allocateInPicture(session.width, session.height, m_maxRecordBytes)
+                               : PngRecord::allocate(session.width, session.height, session.bitsPerPixel,
+                                                     session.alpha != 0, m_maxRecordBytes);
         if (record && session.libpngRowBytes <= size_t(record.rowBytes())) {
             readRows(&session, record.rows());
             m_record = std::move(record);

@@ -1,5 +1,7 @@
 #include "core/png/png_record.h"
 
+#include "core/dib.h"
+
 #include <utility>
 
 namespace core {
@@ -15,7 +17,9 @@ PngRecord& PngRecord::operator=(PngRecord&& other) noexcept
         m_alpha = other.m_alpha;
         m_rowBytes = other.m_rowBytes;
         m_imageBytes = other.m_imageBytes;
-        m_pixels = std::move(other.m_pixels);
+        m_pixels = other.m_pixels;
+        m_ownBlock = std::move(other.m_ownBlock);
+        m_picture = std::move(other.m_picture);
         m_rows = std::move(other.m_rows);
         m_significantBits = other.m_significantBits;
         other.reset();
@@ -46,27 +50,73 @@ PngRecord PngRecord::allocate(int width, int height, int bitsPerPixel, bool alph
     const uint64_t bytes = imageBytesFor(width, height, bitsPerPixel, maxBytes);
     if (bytes == 0)
         return r;
-    r.m_pixels.reset(static_cast<uint8_t*>(std::calloc(size_t(bytes), 1)));
+    r.m_ownBlock.reset(static_cast<uint8_t*>(std::calloc(size_t(bytes), 1)));
     r.m_rows.reset(static_cast<uint8_t**>(std::calloc(size_t(height), sizeof(uint8_t*))));
-    if (!r.m_pixels || !r.m_rows) {
+    if (!r.m_ownBlock || !r.m_rows) {
         r.reset();
         return r;
     }
+    r.m_pixels = r.m_ownBlock.get();
     r.m_width = width;
     r.m_height = height;
     r.m_bitsPerPixel = bitsPerPixel;
     r.m_alpha = alpha ? 1 : 0;
     r.m_rowBytes = int(rowBytesFor(width, bitsPerPixel));
     r.m_imageBytes = int(bytes);
-    for (int y = 0; y < height; ++y)
-        r.m_rows[size_t(y)] = r.storedRow(height - 1 - y);
+    r.pointRows();
     r.m_significantBits.fill(8);
     return r;
 }
 
+PngRecord PngRecord::allocateInPicture(int width, int height, uint64_t maxBytes)
+{
+    PngRecord r;
+    const uint64_t bytes = imageBytesFor(width, height, 24, maxBytes);
+    if (bytes == 0)
+        return r;
+    NewDib spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bitCount = 24;
+    // A 24-bit picture's rows are padded to 4 bytes exactly as a 24-bit record's are.
+    r.m_picture = createDib(spec);
+    r.m_rows.reset(static_cast<uint8_t**>(std::calloc(size_t(height), sizeof(uint8_t*))));
+    if (!r.m_picture || !r.m_rows) {
+        r.reset();
+        return r;
+    }
+    r.m_pixels = r.m_picture.mutableData() + kPaletteOffset;
+    r.m_width = width;
+    r.m_height = height;
+    r.m_bitsPerPixel = 24;
+    r.m_alpha = 0;
+    r.m_rowBytes = int(rowBytesFor(width, 24));
+    r.m_imageBytes = int(bytes);
+    r.pointRows();
+    r.m_significantBits.fill(8);
+    return r;
+}
+
+void PngRecord::pointRows()
+{
+    for (int y = 0; y < m_height; ++y)
+        m_rows[size_t(y)] = m_pixels + size_t(m_height - 1 - y) * size_t(m_rowBytes);
+}
+
+Picture PngRecord::takePicture()
+{
+    if (!m_picture)
+        return {};
+    Picture pic = std::move(m_picture);
+    reset();
+    return pic;
+}
+
 void PngRecord::reset()
 {
-    m_pixels.reset();
+    m_pixels = nullptr;
+    m_ownBlock.reset();
+    m_picture = {};
     m_rows.reset();
     m_width = m_height = m_bitsPerPixel = m_alpha = m_rowBytes = m_imageBytes = 0;
     m_significantBits.fill(0);

@@ -3,12 +3,18 @@
 // (blue, green, red, alpha) per pixel. The pixel block is stored bottom-up like a picture
 // (image row 0 is the last row of the block); the row pointers are top row first, which
 // is the order libpng reads and writes them in.
+//
+// A 24-bit record without alpha may live inside a 24-bit picture: its block is then the
+// picture's own rows (same order, same padding), and the picture is handed over whole
+// without a copy. The record is that picture's only handle until then.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+
+#include "core/picture.h"
 
 namespace core {
 
@@ -35,6 +41,17 @@ public:
     static PngRecord allocate(int width, int height, int bitsPerPixel, bool alpha,
                               uint64_t maxBytes = kMaxImageBytes);
 
+    // A 24-bit record without alpha whose block is the rows of a new 24-bit picture with
+    // the record's sides (headers as createDib writes them, rows zeroed); an empty record
+    // when the size is refused or memory cannot be had.
+    static PngRecord allocateInPicture(int width, int height, uint64_t maxBytes = kMaxImageBytes);
+
+    // Whether the rows lie in a picture that takePicture hands over.
+    bool inPicture() const { return bool(m_picture); }
+    // The picture whose rows hold this record, and the record emptied; a null picture
+    // (record kept) for a record of its own block.
+    Picture takePicture();
+
     // Frees the buffers and clears every field.
     void reset();
 
@@ -53,19 +70,19 @@ public:
     // The row pointer array, top row first, as libpng takes it.
     uint8_t** rows() { return m_rows.get(); }
     // Row index in storage order: stored row 0 is the bottom row of the image.
-    uint8_t* storedRow(int index) { return m_pixels.get() + size_t(index) * size_t(m_rowBytes); }
-    const uint8_t* storedRow(int index) const
-    {
-        return m_pixels.get() + size_t(index) * size_t(m_rowBytes);
-    }
-    uint8_t* pixels() { return m_pixels.get(); }
-    const uint8_t* pixels() const { return m_pixels.get(); }
+    uint8_t* storedRow(int index) { return m_pixels + size_t(index) * size_t(m_rowBytes); }
+    const uint8_t* storedRow(int index) const { return m_pixels + size_t(index) * size_t(m_rowBytes); }
+    uint8_t* pixels() { return m_pixels; }
+    const uint8_t* pixels() const { return m_pixels; }
 
     // Red, green, blue, grey, alpha.
     std::array<uint8_t, 5>& significantBits() { return m_significantBits; }
     const std::array<uint8_t, 5>& significantBits() const { return m_significantBits; }
 
 private:
+    // Points the row pointers at the block, top row first.
+    void pointRows();
+
     struct FreeBlock {
         void operator()(void* p) const { std::free(p); }
     };
@@ -76,9 +93,12 @@ private:
     int m_alpha = 0;
     int m_rowBytes = 0;
     int m_imageBytes = 0;
-    // calloc'd: large blocks come as untouched zero pages, so a huge header costs no
-    // memory until rows are really decoded into it.
-    std::unique_ptr<uint8_t[], FreeBlock> m_pixels;
+    // The pixel block: m_ownBlock, or the rows of m_picture. calloc'd either way: large
+    // blocks come as untouched zero pages, so a huge header costs no memory until rows
+    // are really decoded into it.
+    uint8_t* m_pixels = nullptr;
+    std::unique_ptr<uint8_t[], FreeBlock> m_ownBlock;
+    Picture m_picture;
     std::unique_ptr<uint8_t*[], FreeBlock> m_rows;
     std::array<uint8_t, 5> m_significantBits{};
 };

@@ -104,4 +104,12 @@ int CPngLoad::PngLoad(std::span<uint8_t> buffer, COLORREF background)
 
 Picture CPngLoad::PngLoadNew(COLORREF background) { return RecordToPicture(AlphaMode::Blend, background); }
 
+Picture CPngLoad::TakePicture(AlphaMode mode, COLORREF background)
+{
+    // The record's rows are the picture's, headers included: nothing is left to convert.
+    Picture pic = m_record.inPicture() ? m_record.takePicture() : RecordToPicture(mode, background);
+    PngAbort();
+    return pic;
+}
+
 } // namespace core

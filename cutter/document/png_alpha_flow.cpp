@@ -36,7 +36,8 @@ bool CTrimoraDoc::loadPngPicture(const std::string& path)
     } else if (record.alpha() == 1) {
         pic = flattenPngChoice();
     } else {
-        pic = m_png.RecordToPicture(core::CPngLoad::AlphaMode::Drop, kWhite);
+        // Read straight into the picture's rows: taken over, not copied.
+        pic = m_png.TakePicture(core::CPngLoad::AlphaMode::Drop, kWhite);
     }
     m_png.PngAbort();
     if (!pic) {

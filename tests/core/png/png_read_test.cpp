@@ -1,12 +1,19 @@
 #include "core/dib.h"
+#include "core/dib_ctrl.h"
 #include "core/png/png_load.h"
 #include "png_test_files.h"
 #include "record_builders.h"
+#include "support/picture_builders.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +65,16 @@ uint32_t paletteColour(int index)
     return (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | c.blue;
 }
 int paletteIndex(int x, int y) { return (x + 2 * y) % 4; }
+
+// 0xAARRGGBB over white: 255 x (255 - a) / 255 + c x a / 255 a channel, 0x00RRGGBB.
+uint32_t overWhite(uint32_t argb)
+{
+    const uint32_t a = argb >> 24;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= (255 - a + ((argb >> shift) & 255) * a / 255) << shift;
+    return out;
+}
 
 struct ReadCase {
     const char* name;
@@ -182,6 +199,22 @@ TEST(PngOpen, ReadsEveryColourTypeAsBlueGreenRedWithAlphaWhereThereIsSome)
         for (int y = 0; y < kH; ++y)
             for (int b = kW * c.bitsPerPixel / 8; b < r.rowBytes(); ++b)
                 EXPECT_EQ(r.row(y)[b], 0) << "padding of row " << y;
+
+        // The 24-bit picture, byte for byte (headers and padding included), whether it is
+        // copied out, taken over, or loaded by type; a white background under the alpha.
+        const core::Picture expected = testpic::make(kW, kH, 24, {}, [&](int x, int y) {
+            return c.bitsPerPixel == 24 ? c.expected(x, y) : overWhite(c.expected(x, y));
+        });
+        const core::Picture copied = CPngLoad::RecordToPicture(r, CPngLoad::AlphaMode::Blend, 0xFFFFFF);
+        EXPECT_TRUE(std::ranges::equal(copied.bytes(), expected.bytes()));
+        const core::Picture taken = loader.TakePicture(CPngLoad::AlphaMode::Blend, 0xFFFFFF);
+        EXPECT_TRUE(std::ranges::equal(taken.bytes(), expected.bytes()));
+        EXPECT_FALSE(*loader.GetRecord()) << "the record is let go";
+        EXPECT_EQ(loader.pictureSize(), 0);
+        core::CDibCtrl dib;
+        dib.SetPngBackground(0xFFFFFF);
+        const core::Picture loaded = dib.LoadPictureFile(path.c_str(), 0);
+        EXPECT_TRUE(std::ranges::equal(loaded.bytes(), expected.bytes()));
     }
 }
 
@@ -343,6 +376,82 @@ TEST(PngOpen, AFailedOpenDropsTheRecordHeldBefore)
     EXPECT_FALSE(*loader.GetRecord());
     std::vector<uint8_t> buffer(1000);
     EXPECT_EQ(loader.PngLoad(buffer, 0), -1);
+}
+
+// The peak resident size of this process in bytes (VmHWM), or -1.
+int64_t peakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(line.substr(6)) * 1024;
+    return -1;
+}
+
+// Runs the load in a child process whose peak resident size is reset first; how far the
+// load raised the peak, in bytes, or -1 when it cannot be measured here.
+int64_t peakGrowthOf(const std::function<bool()>& load)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        int64_t growth = -1;
+        // Writing 5 to clear_refs sets the peak back to the present resident size.
+        if (std::ofstream("/proc/self/clear_refs") << "5") {
+            const int64_t before = peakResidentBytes();
+            const bool loaded = load();
+            const int64_t after = peakResidentBytes();
+            growth = loaded && before >= 0 && after >= 0 ? after - before : -2;
+        }
+        (void)!write(channel[1], &growth, sizeof growth);
+        _exit(0);
+    }
+    close(channel[1]);
+    int64_t growth = -1;
+    if (child < 0 || read(channel[0], &growth, sizeof growth) != sizeof growth)
+        growth = -1;
+    close(channel[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return growth;
+}
+
+TEST(PngOpen, ALoadNeedsLittleMoreMemoryThanThePictureItMakes)
+{
+    // 2000 x 1500 RGB: a picture of 9 MB. Reading into a record and copying it into a
+    // picture needs twice that and more; read straight into the picture, the load needs
+    // the picture, a few rows, and (in a sanitizer build) an eighth more of shadow.
+    constexpr int kWidth = 2000, kHeight = 1500;
+    testpic::TempDir dir;
+    const std::string path = dir.file("big.png");
+    {
+        PngImage image;
+        image.width = kWidth;
+        image.height = kHeight;
+        image.rows = samples(kWidth, kHeight, 3, 8, [](int x, int y, int c) { return unsigned(x * 7 + y * 3 + c * 50) & 255u; });
+        testpic::writeFileBytes(path, pngtest::encode(image));
+    }
+    const double pictureBytes = double((3 * kWidth + 3) / 4 * 4) * kHeight + 54;
+
+    const std::vector<std::pair<const char*, std::function<bool()>>> loads = {
+        {"loaded by type", [&] { return bool(core::CDibCtrl().LoadPictureFile(path.c_str(), 0)); }},
+        {"opened and taken over", [&] {
+             CPngLoad loader;
+             return loader.PngOpen(path.c_str()) > 0
+                    && loader.TakePicture(CPngLoad::AlphaMode::Drop, 0xFFFFFF).size() == size_t(pictureBytes);
+         }},
+    };
+    for (const auto& [name, load] : loads) {
+        SCOPED_TRACE(name);
+        const int64_t growth = peakGrowthOf(load);
+        if (growth == -1)
+            GTEST_SKIP() << "the peak resident size cannot be reset here";
+        ASSERT_NE(growth, -2) << "the picture did not load";
+        EXPECT_LT(double(growth), 1.5 * pictureBytes) << "peak grew by " << growth << " bytes";
+    }
 }
 
 } // namespace

@@ -131,6 +131,13 @@ TEST_F(TrimoraCutTest, AnyNumberOfJobsWritesTheSameFilesAndFailuresSetTheStatus)
         EXPECT_TRUE(one == folderContents(outDir(std::string("out") + name + "/deeper")))
             << "the files of one job and " << name << " jobs differ";
 
+    // The same picture stored as PNG (read straight into the picture's rows) cuts into
+    // the same files, byte for byte, as the BMP read whole.
+    const std::string png = dir.file("page.png");
+    ASSERT_EQ(core::CPngLoad().PngSave(png.c_str(), core::CDibCtrl().LoadPictureFile(picture.c_str(), 0)), 0);
+    EXPECT_EQ(run("--layout " + quoted(wif) + " --out " + quoted(outDir("outpng")) + " " + quoted(png)), 1);
+    EXPECT_TRUE(one == folderContents(outDir("outpng"))) << "the files cut from the PNG differ";
+
     EXPECT_TRUE(one.count("f1.bmp") && one.count("f4.jpg") && one.count("f6.tif") && one.count("f9.gif") && one.count("f10.png"));
 
     // The program's file is the engine's: the first frame at 50 %.
