@@ -3,8 +3,6 @@
 #include "psd/psd_resource_readers.h"
 #include "psd/psd_status.h"
 
-#include <cstring>
-
 namespace psd {
 
 namespace {
@@ -62,26 +60,17 @@ int readImageResources(PsdInput& in, uint16_t channels, PsdResources& out)
 
     int64_t unaccounted = length;
     while (unaccounted > 0) {
-        char signature[4] = {};
-        in.read(signature, 4);
-        if (std::memcmp(signature, "8BIM", 4) != 0)
-            return kNoResourceSignature;
         ResourceBlock block;
-        block.id = in.u16();
-        const uint8_t nameLength = in.u8();
-        // the length byte and the name together take an even count of bytes
-        const uint32_t nameRest = (nameLength & 1) ? nameLength : nameLength + 1u;
-        in.skip(nameRest);
-        block.size = in.u32();
-        block.padded = uint64_t(block.size) + (block.size & 1u);
-        unaccounted -= int64_t(4 + 2 + 1 + nameRest + 4 + block.padded);
+        const int64_t blockBytes = readResourceBlockHead(in, block);
+        if (blockBytes < 0)
+            return kNoResourceSignature;
+        unaccounted -= blockBytes;
 
         // This resource refuses the file whatever it holds, even when empty.
         if (block.id == kClippingPathName)
             return kBadValue;
         if (block.size == 0)
             continue;
-        block.start = in.consumed();
         const int status = interpret(in, block, channels, out);
         if (status != 0)
             return status;

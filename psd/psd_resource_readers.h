@@ -4,18 +4,12 @@
 // the section reader moves on to the block's end afterwards.
 
 #include "psd/psd_input.h"
+#include "psd/psd_resource_block.h"
 #include "psd/psd_resources.h"
 
 #include <cstdint>
 
 namespace psd {
-
-struct ResourceBlock {
-    uint16_t id = 0;
-    uint64_t start = 0;  // file position of the data
-    uint32_t size = 0;
-    uint64_t padded = 0; // size rounded up to even
-};
 
 // Resources of fixed layout: resolution, display info, caption, border, print flags,
 // target layer, rights, angle and altitude, effects visibility, indexed colour count,
