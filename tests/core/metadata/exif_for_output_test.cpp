@@ -3,16 +3,16 @@
 // one, and nothing when IFD0 itself cannot be read. Expected blocks are laid out by hand
 // with the builder, so each case is checked byte for byte.
 #include "core/metadata/picture_metadata.h"
+#include "imagemagick_exif.h"
 #include "metadata_builders.h"
 #include "support/temp_dir.h"
-#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <map>
+#include <string>
 #include <optional>
 
 namespace {
@@ -290,25 +290,13 @@ TEST(ExifForOutput, RefusesSidesThatCannotBeStatedAndOversizedBlocks)
 // orientation and the output's sides.
 TEST(ExifForOutput, ImageMagickReadsTheBlock)
 {
-    if (std::system("command -v convert >/dev/null 2>&1 && command -v identify >/dev/null 2>&1") != 0)
+    if (!metatest::haveImageMagick())
         GTEST_SKIP() << "ImageMagick is not installed";
     for (const bool big : {false, true}) {
         SCOPED_TRACE(big ? "big-endian" : "little-endian");
         testpic::TempDir dir;
-        const Bytes block = core::exifForOutput(cameraBlock(big), kWidth, kHeight);
-        testpic::writeFileBytes(dir.file("block.app1"), metatest::prefixed("Exif\0\0", 6, block));
-        const std::string jpeg = dir.file("out.jpg"), listing = dir.file("exif.txt");
-        ASSERT_EQ(std::system(("convert rose: -profile 'APP1:" + dir.file("block.app1") + "' '" + jpeg + "'").c_str()), 0);
-        ASSERT_EQ(std::system(("identify -format '%[exif:*]' '" + jpeg + "' > '" + listing + "'").c_str()), 0);
-        std::map<std::string, std::string> fields;
-        std::string text = testpic::readFileText(listing);
-        for (size_t at = 0; at < text.size();) {
-            const size_t end = std::min(text.find('\n', at), text.size());
-            const std::string line = text.substr(at, end - at);
-            if (const size_t eq = line.find('='); eq != std::string::npos)
-                fields[line.substr(0, eq)] = line.substr(eq + 1);
-            at = end + 1;
-        }
+        std::map<std::string, std::string> fields =
+            metatest::imageMagickExifFields(core::exifForOutput(cameraBlock(big), kWidth, kHeight), dir.path().string());
         EXPECT_EQ(fields["exif:Make"], "Canon");
         EXPECT_EQ(fields["exif:Model"], "EOS 5D");
         EXPECT_EQ(fields["exif:Orientation"], "1");
@@ -316,10 +304,11 @@ TEST(ExifForOutput, ImageMagickReadsTheBlock)
         EXPECT_EQ(fields["exif:PixelYDimension"], "800");
         EXPECT_EQ(fields["exif:ExposureTime"], "1/250");
         EXPECT_EQ(fields["exif:GPSLatitudeRef"], "N");
+        EXPECT_EQ(fields["exif:GPSVersionID"], "2, 3, 0, 0");
         // ImageMagick names the interoperability index after the thumbnail's IFD
         EXPECT_EQ(fields["exif:thumbnail:InteroperabilityIndex"], "R98");
-        EXPECT_EQ(fields["exif:GPSVersionID"], "2, 3, 0, 0");
         EXPECT_EQ(fields.count("exif:JPEGInterchangeFormat"), 0u);
+        EXPECT_EQ(fields.count("exif:XResolution"), 0u);
     }
 }
 

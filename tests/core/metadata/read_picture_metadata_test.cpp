@@ -2,12 +2,15 @@
 // carrier (and each way it can be damaged), files ImageMagick writes, and the real PSD
 // documents among the shared fixtures.
 #include "core/metadata/picture_metadata.h"
+#include "imagemagick_exif.h"
 #include "metadata_builders.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -197,6 +200,62 @@ TEST(ReadPictureMetadata, TiffFields)
     });
 }
 
+// A TIFF file libtiff writes with a profile, camera fields and EXIF and GPS IFDs (both
+// written before the picture's IFD): the block gathered from it reads in ImageMagick
+// with the camera's fields and none of the file's picture fields.
+TEST(ReadPictureMetadata, TiffFileLibtiffWrites)
+{
+    if (!metatest::haveImageMagick())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    testpic::TempDir dir;
+    const std::string path = dir.file("camera.tif");
+    const Bytes profile = metatest::iccProfile(5000, "mntr", "GRAY");
+    {
+        TIFF* tif = TIFFOpen(path.c_str(), "w");
+        ASSERT_NE(tif, nullptr);
+        uint64_t exifAt = 0, gpsAt = 0;
+        TIFFCreateEXIFDirectory(tif);
+        TIFFSetField(tif, EXIFTAG_EXPOSURETIME, 0.004);
+        const uint16_t iso[1] = {200};
+        TIFFSetField(tif, EXIFTAG_ISOSPEEDRATINGS, 1, iso);
+        ASSERT_TRUE(TIFFWriteCustomDirectory(tif, &exifAt));
+        TIFFFreeDirectory(tif); // libtiff keeps a written custom directory's fields otherwise
+        TIFFCreateGPSDirectory(tif);
+        TIFFSetField(tif, GPSTAG_LATITUDEREF, "S");
+        ASSERT_TRUE(TIFFWriteCustomDirectory(tif, &gpsAt));
+        TIFFFreeDirectory(tif);
+        TIFFCreateDirectory(tif);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 2);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 1);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, 300.0);
+        TIFFSetField(tif, TIFFTAG_MAKE, "Ricoh");
+        TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_BOTRIGHT);
+        TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(profile.size()), profile.data());
+        TIFFSetField(tif, TIFFTAG_EXIFIFD, exifAt);
+        TIFFSetField(tif, TIFFTAG_GPSIFD, gpsAt);
+        uint8_t row[2] = {1, 2};
+        ASSERT_EQ(TIFFWriteScanline(tif, row, 0, 0), 1);
+        TIFFClose(tif);
+    }
+    const core::PictureMetadata read = core::readPictureMetadata(path);
+    EXPECT_TRUE(read.iccProfile == profile);
+    std::map<std::string, std::string> fields = metatest::imageMagickExifFields(read.exif, dir.path().string());
+    EXPECT_EQ(fields["exif:Make"], "Ricoh");
+    EXPECT_EQ(fields["exif:Orientation"], "3");
+    // libtiff stores 0.004 as a fraction of its own choosing
+    unsigned long numerator = 0, denominator = 0;
+    ASSERT_EQ(std::sscanf(fields["exif:ExposureTime"].c_str(), "%lu/%lu", &numerator, &denominator), 2);
+    EXPECT_NEAR(double(numerator) / double(denominator), 0.004, 1e-6);
+    EXPECT_EQ(fields["exif:PhotographicSensitivity"], "200"); // the ISO speed
+    EXPECT_EQ(fields["exif:GPSLatitudeRef"], "S");
+    for (const char* pictureField : {"exif:ImageWidth", "exif:BitsPerSample", "exif:StripOffsets", "exif:XResolution"})
+        EXPECT_EQ(fields.count(pictureField), 0u) << pictureField;
+}
+
 TEST(ReadPictureMetadata, PsdResources)
 {
     const Bytes profile = metatest::iccProfile(2000);
@@ -231,13 +290,11 @@ TEST(ReadPictureMetadata, OtherTypesAndNonFilesGiveNothing)
     EXPECT_TRUE(core::readPictureMetadata(dir.file("pipe")).empty()); // does not wait for a writer
 }
 
-bool haveImageMagick() { return std::system("command -v convert >/dev/null 2>&1") == 0; }
-
 // ImageMagick embeds a profile and an EXIF block in JPEG (a profile of four chunks),
 // PNG (eXIf after the image data), TIFF (the profile) and PSD (the profile).
 TEST(ReadPictureMetadata, FilesImageMagickWrites)
 {
-    if (!haveImageMagick())
+    if (!metatest::haveImageMagick())
         GTEST_SKIP() << "ImageMagick's convert is not installed";
     testpic::TempDir dir;
     const Bytes profile = metatest::iccProfile(200000);
