@@ -41,6 +41,36 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 [ -s "$prefix/share/mime/packages/trimora.xml" ] && pass "file types installed" || fail "file types are missing"
 
+# What a desktop makes of the entries: each starts an installed program and shows an
+# installed icon, as does the thumbnailer's entry and the layout type.
+exec_of() { sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$1"; }
+for entry in applications/trimora.desktop applications/mirune.desktop thumbnailers/trimora.thumbnailer; do
+  program=$(exec_of "$prefix/share/$entry")
+  [ -n "$program" ] && [ -x "$prefix/bin/$program" ] && pass "$entry starts bin/$program" \
+    || fail "$entry starts '$program', which is not installed"
+done
+for icon in $(sed -n 's/^Icon=//p' "$prefix/share/applications/"*.desktop) \
+            $(sed -n 's/.*<icon name="\([^"]*\)".*/\1/p' "$prefix/share/mime/packages/trimora.xml"); do
+  ls "$prefix/share/icons/hicolor/48x48/"*/"$icon.png" >/dev/null 2>&1 && pass "icon $icon installed" \
+    || fail "icon $icon is named but not installed"
+done
+# The package's trigger compiles the file types into the MIME database; a file it cannot
+# parse is left out with no failing status, so look at what came out.
+if command -v update-mime-database >/dev/null; then
+  mime="$scratch/mime"
+  mkdir -p "$mime/packages"
+  cp "$prefix/share/mime/packages/trimora.xml" "$mime/packages/"
+  update-mime-database "$mime" >"$scratch/mime.log" 2>&1
+  if grep -q 'application/x-trimora-layout:\*\.wif$' "$mime/globs2" 2>/dev/null &&
+     grep -q '^\[50:application/x-trimora-layout\]' "$mime/magic" 2>/dev/null; then
+    pass "the MIME database knows layouts by name and by signature"
+  else
+    cat "$scratch/mime.log"; fail "update-mime-database did not take the file types"
+  fi
+else
+  echo "skip: no update-mime-database"
+fi
+
 # The programs run from the installed tree: a copy in a folder of its own, so nothing of the
 # build tree (the help text beside the built program) can stand in for the installed data.
 work="$scratch/work"
