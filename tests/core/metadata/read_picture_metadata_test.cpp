@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -319,8 +320,9 @@ TEST(ReadPictureMetadata, FilesImageMagickWrites)
     }
 }
 
-// Real documents: each profile is whole and of the document's colour space, and every
-// document with EXIF data gives a block that reads.
+// Real documents: each profile is whole and of the document's colour space, and the
+// EXIF block of every document that has one, adjusted to an output, reads in ImageMagick
+// with the output's sides and the writer's fields.
 TEST(ReadPictureMetadata, RealPsdDocuments)
 {
     const std::filesystem::path folder = std::filesystem::path(TRIMORA_FIXTURES_DIR) / "psd-real";
@@ -345,10 +347,20 @@ TEST(ReadPictureMetadata, RealPsdDocuments)
         ASSERT_EQ(read.iccProfile.size(), document.profileSize);
         if (document.profileSize > 0)
             EXPECT_EQ(std::string(read.iccProfile.begin() + 16, read.iccProfile.begin() + 20), document.space);
-        if (std::string(document.file) != "cactus_top.psd" && std::string(document.file) != "1layer.psd") {
-            ASSERT_FALSE(read.exif.empty());
-            EXPECT_FALSE(core::exifForOutput(read.exif, 4, 4).empty());
-        }
+        if (std::string(document.file) == "cactus_top.psd" || std::string(document.file) == "1layer.psd")
+            continue;
+        ASSERT_FALSE(read.exif.empty());
+        const std::vector<uint8_t> output = core::exifForOutput(read.exif, 31, 17);
+        ASSERT_FALSE(output.empty());
+        if (!metatest::haveImageMagick())
+            continue;
+        testpic::TempDir dir;
+        std::map<std::string, std::string> fields = metatest::imageMagickExifFields(output, dir.path().string());
+        EXPECT_EQ(fields["exif:Orientation"], "1");
+        EXPECT_EQ(fields["exif:PixelXDimension"], "31");
+        EXPECT_EQ(fields["exif:PixelYDimension"], "17");
+        EXPECT_NE(fields["exif:Software"], "");
+        EXPECT_EQ(fields.count("exif:XResolution"), 0u);
     }
 }
 
