@@ -6,6 +6,7 @@
 // or a null one; an int result is 0 (or a size) on success and negative on failure.
 // Nothing here shows a window or throws.
 
+#include "core/metadata/picture_metadata.h"
 #include "core/picture.h"
 
 #include <cstddef>
@@ -65,8 +66,10 @@ public:
     // Decodes into a zeroed buffer of at least the size JpgOpen gave; releases the file.
     int JpgLoad(std::span<uint8_t> buffer);
     void JpgAbort();
-    // 24-bit, 16-bit and 8-bit pictures (grey palettes as grey JPEG).
-    int JpgSave(const char* path, const Picture& pic);
+    // 24-bit, 16-bit and 8-bit pictures (grey palettes as grey JPEG). The metadata goes
+    // in as given: the EXIF block as an APP1 marker when it fits one, the profile in
+    // APP2 markers.
+    int JpgSave(const char* path, const Picture& pic, const core::PictureMetadata& metadata = {});
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -93,8 +96,11 @@ public:
     void TifAbort();
     // 1: the next saves compress (LZW for colour and grey, CCITT Group 4 for bilevel).
     void TifCompressCtrl(int on) { m_compress = on != 0; }
-    int TifSave(const char* path, const Picture& pic);      // 1-, 4-, 8-, 16-, 24-bit
-    int TifSaveGray8(const char* path, const Picture& pic); // 8-bit, written as grey
+    // The metadata goes in as given (see tiff_writer.h).
+    int TifSave(const char* path, const Picture& pic, // 1-, 4-, 8-, 16-, 24-bit
+                const core::PictureMetadata& metadata = {});
+    int TifSaveGray8(const char* path, const Picture& pic, // 8-bit, written as grey
+                     const core::PictureMetadata& metadata = {});
 
     int width() const { return m_width; }
     int height() const { return m_height; }

@@ -1,6 +1,7 @@
 #include "core/dib.h"
 #include "core/imaging/dib_buffer.h"
 #include "core/imaging/resolution.h"
+#include "core/metadata/picture_metadata.h"
 #include "core/orvik32.h"
 #include "core/unique_file.h"
 
@@ -8,7 +9,9 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -248,6 +251,38 @@ UINT16 densityField(int32_t pelsPerMetre)
     return UINT16(std::clamp(dpi, 1.0, 65535.0));
 }
 
+// An APP1 marker holds at most 65533 bytes, the "Exif\0\0" prefix included; a larger
+// block cannot be stored whole and is left out.
+constexpr char kExifPrefix[] = {'E', 'x', 'i', 'f', 0, 0};
+constexpr size_t kMaxMarkerData = 65533;
+constexpr int kApp1 = JPEG_APP0 + 1;
+// A profile travels in at most 255 APP2 markers of 65519 profile bytes each (the marker
+// numbers them in one byte); a larger one is left out.
+constexpr size_t kMaxIccBytes = size_t(255) * 65519;
+
+// The EXIF block as an APP1 marker's data; empty when there is none or it does not fit.
+std::vector<uint8_t> exifMarkerData(const std::vector<uint8_t>& exif)
+{
+    std::vector<uint8_t> data;
+    if (exif.empty() || exif.size() > kMaxMarkerData - sizeof kExifPrefix)
+        return data;
+    data.reserve(sizeof kExifPrefix + exif.size());
+    data.insert(data.end(), kExifPrefix, kExifPrefix + sizeof kExifPrefix);
+    data.insert(data.end(), exif.begin(), exif.end());
+    return data;
+}
+
+// The markers after the JFIF header: EXIF first (readers look for it near the start),
+// then the profile, split by libjpeg into as many APP2 markers as it needs.
+void writeMetadataMarkers(jpeg_compress_struct& cinfo, const std::vector<uint8_t>& exifMarker,
+                          const core::PictureMetadata& metadata)
+{
+    if (!exifMarker.empty())
+        jpeg_write_marker(&cinfo, kApp1, exifMarker.data(), unsigned(exifMarker.size()));
+    if (!metadata.iccProfile.empty() && metadata.iccProfile.size() <= kMaxIccBytes)
+        jpeg_write_icc_profile(&cinfo, metadata.iccProfile.data(), unsigned(metadata.iccProfile.size()));
+}
+
 // The compressor lives outside the function that calls setjmp, so nothing it changes
 // is a local variable whose value the jump could lose.
 struct Compressor {
@@ -255,7 +290,8 @@ struct Compressor {
     ErrorManager error;
 };
 
-bool compress(Compressor& c, FILE* file, const core::DibLayout& l, const PaletteColours& colours, bool grey)
+bool compress(Compressor& c, FILE* file, const core::DibLayout& l, const PaletteColours& colours, bool grey,
+              const std::vector<uint8_t>& exifMarker, const core::PictureMetadata& metadata)
 {
     jpeg_compress_struct& cinfo = c.cinfo;
     installErrorManager(c.error);
@@ -280,6 +316,7 @@ bool compress(Compressor& c, FILE* file, const core::DibLayout& l, const Palette
         cinfo.Y_density = densityField(l.yPelsPerMeter > 0 ? l.yPelsPerMeter : l.xPelsPerMeter);
     }
     jpeg_start_compress(&cinfo, TRUE);
+    writeMetadataMarkers(cinfo, exifMarker, metadata);
     JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                 cinfo.image_width * JDIMENSION(cinfo.input_components), 1);
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -365,7 +402,7 @@ void CJpgLoad::JpgAbort()
     delete r; // closes the file after libjpeg has let it go
 }
 
-int CJpgLoad::JpgSave(const char* path, const Picture& pic)
+int CJpgLoad::JpgSave(const char* path, const Picture& pic, const core::PictureMetadata& metadata)
 {
     if (!path)
         return -1;
@@ -374,6 +411,7 @@ int CJpgLoad::JpgSave(const char* path, const Picture& pic)
         return -1;
     const PaletteColours colours(*l);
     const bool grey = l->bitCount <= 8 && isGreyPalette(*l);
+    const std::vector<uint8_t> exifMarker = exifMarkerData(metadata.exif);
     Compressor* compressor = new (std::nothrow) Compressor();
     if (!compressor)
         return -1;
@@ -382,7 +420,7 @@ int CJpgLoad::JpgSave(const char* path, const Picture& pic)
         delete compressor;
         return -1;
     }
-    bool ok = compress(*compressor, file.get(), *l, colours, grey);
+    bool ok = compress(*compressor, file.get(), *l, colours, grey, exifMarker, metadata);
     jpeg_destroy_compress(&compressor->cinfo); // safe on a never-created, zeroed struct
     delete compressor;
     ok = std::fflush(file.get()) == 0 && !std::ferror(file.get()) && ok;

@@ -314,20 +314,20 @@ void CTiffLoad::TifAbort()
     delete r;
 }
 
-int CTiffLoad::TifSave(const char* path, const Picture& pic)
+int CTiffLoad::TifSave(const char* path, const Picture& pic, const core::PictureMetadata& metadata)
 {
     const auto l = core::inspectDib(pic);
     if (!path || !l)
         return -1;
-    return writeTiff(path, *l, TiffForm::Natural, m_compress);
+    return writeTiff(path, *l, TiffForm::Natural, m_compress, metadata);
 }
 
-int CTiffLoad::TifSaveGray8(const char* path, const Picture& pic)
+int CTiffLoad::TifSaveGray8(const char* path, const Picture& pic, const core::PictureMetadata& metadata)
 {
     const auto l = core::inspectDib(pic);
     if (!path || !l || l->bitCount != 8)
         return -1;
-    return writeTiff(path, *l, TiffForm::Grey, m_compress);
+    return writeTiff(path, *l, TiffForm::Grey, m_compress, metadata);
 }
 
 } // namespace orvik

@@ -1,6 +1,7 @@
 #include "core/imaging/tiff_writer.h"
 
 #include "core/imaging/resolution.h"
+#include "core/imaging/tiff_exif.h"
 #include "core/imaging/tiff_file.h"
 
 #include <cstdio>
@@ -86,6 +87,23 @@ bool setFields(TIFF* tif, const core::DibLayout& l, Layout layout, bool compress
     return ok;
 }
 
+// The profile and the EXIF parts the picture's own directory holds. The EXIF and GPS
+// directory entries get their real offsets once the file is complete.
+bool setMetadataFields(TIFF* tif, const core::PictureMetadata& metadata, const TiffExif& exif)
+{
+    bool ok = true;
+    if (!metadata.iccProfile.empty() && metadata.iccProfile.size() <= UINT32_MAX)
+        ok = TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(metadata.iccProfile.size()),
+                          metadata.iccProfile.data());
+    for (const auto& [tag, text] : exif.texts)
+        ok = ok && TIFFSetField(tif, tag, text.c_str());
+    if (!exif.exif.empty())
+        ok = ok && TIFFSetField(tif, TIFFTAG_EXIFIFD, uint64_t(0));
+    if (!exif.gps.empty())
+        ok = ok && TIFFSetField(tif, TIFFTAG_GPSIFD, uint64_t(0));
+    return ok;
+}
+
 // Image row y in the file's sample layout.
 void fileRow(const core::DibLayout& l, Layout layout, const uint8_t* greyLevels, int y, uint8_t* out)
 {
@@ -141,7 +159,8 @@ bool writeRows(TIFF* tif, const core::DibLayout& l, Layout layout)
 
 } // namespace
 
-int writeTiff(const char* path, const core::DibLayout& l, TiffForm form, bool compress)
+int writeTiff(const char* path, const core::DibLayout& l, TiffForm form, bool compress,
+              const core::PictureMetadata& metadata)
 {
     Layout layout;
     if (form == TiffForm::Grey) {
@@ -156,13 +175,17 @@ int writeTiff(const char* path, const core::DibLayout& l, TiffForm form, bool co
         default: return -1;
         }
     }
+    const TiffExif exif = tiffExifFromBlock(metadata.exif);
     TiffMessages messages;
     TIFF* tif = openTiff(path, "w", messages);
     if (!tif)
         return -1;
-    bool ok = setFields(tif, l, layout, compress) && writeRows(tif, l, layout);
+    bool ok = setFields(tif, l, layout, compress) && setMetadataFields(tif, metadata, exif) &&
+              writeRows(tif, l, layout);
     TIFFClose(tif);
     ok = ok && messages.errors == 0;
+    if (ok && (!exif.exif.empty() || !exif.gps.empty()))
+        ok = appendExifDirectories(path, exif);
     if (!ok) {
         std::remove(path);
         return -2;

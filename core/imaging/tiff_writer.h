@@ -2,6 +2,7 @@
 // Writing one picture record as a single-directory TIFF file.
 
 #include "core/dib.h"
+#include "core/metadata/picture_metadata.h"
 
 namespace orvik {
 
@@ -11,7 +12,9 @@ enum class TiffForm {
 };
 
 // Compression: CCITT Group 4 for 1-bit, LZW for the rest (with the horizontal predictor
-// where samples are 8-bit levels). 0, or negative with no file left behind.
-int writeTiff(const char* path, const core::DibLayout& picture, TiffForm form, bool compress);
+// where samples are 8-bit levels). The metadata goes in as given: the profile as tag 34675,
+// the EXIF block as described in tiff_exif.h. 0, or negative with no file left behind.
+int writeTiff(const char* path, const core::DibLayout& picture, TiffForm form, bool compress,
+              const core::PictureMetadata& metadata = {});
 
 } // namespace orvik

@@ -13,6 +13,7 @@
 
 #include "core/colorref.h"
 #include "core/picture.h"
+#include "core/png/png_extra_chunks.h"
 #include "core/png/png_record.h"
 
 #include <cstdint>
@@ -46,10 +47,12 @@ public:
     Picture PngLoadNew(COLORREF background);
     void PngAbort();
 
-    // Writes a 24-bit picture as an RGB PNG. 0 or -1.
-    int PngSave(const char* path, const Picture& pic);
+    // Writes a 24-bit picture as an RGB PNG. 0 or -1. The extra chunks go in before the
+    // pixels; a profile libpng finds unfit for the picture is left out without a message
+    // and without failing the write.
+    int PngSave(const char* path, const Picture& pic, const PngExtraChunks& extras = {});
     // Writes a 32-bit record with alpha as RGBA, a 24-bit one without alpha as RGB. 0 or -1.
-    int PngSaveRecord(const char* path, const PngRecord& record);
+    int PngSaveRecord(const char* path, const PngRecord& record, const PngExtraChunks& extras = {});
 
     PngRecord* GetRecord() { return &m_record; }
     const PngRecord* GetRecord() const { return &m_record; }

@@ -14,6 +14,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace core {
 
@@ -40,7 +41,50 @@ struct PngWriteSession {
     png_uint_32 xPelsPerMeter = 0;
     png_uint_32 yPelsPerMeter = 0;
     png_bytepp rows = nullptr;
+    const PictureMetadata* metadata = nullptr;
+    png_textp texts = nullptr;
+    int textCount = 0;
 };
+
+// The checks libpng makes again when it writes the iCCP chunk, where a failure would
+// stop the whole write: a header, the length the header gives, and for version 4
+// profiles a length in whole 4-byte units.
+bool profileWritable(const std::vector<uint8_t>& profile)
+{
+    if (profile.size() < 132 || profile.size() > PNG_UINT_31_MAX)
+        return false;
+    const png_uint_32 declared = png_get_uint_32(profile.data());
+    return declared == profile.size() && (profile[8] <= 3 || profile.size() % 4 == 0);
+}
+
+void dropWarning(png_structp, png_const_charp) {}
+
+// libpng checks the profile against the picture's colour type here. What it finds wrong
+// makes it refuse the profile, which is then left out: the pixels are still worth their
+// file, and the user is not told about a profile they cannot change.
+void setProfile(PngWriteSession* s)
+{
+    if (!profileWritable(s->metadata->iccProfile))
+        return;
+    png_set_benign_errors(s->png, 1);
+    png_set_option(s->png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
+    png_set_error_fn(s->png, &s->messages, png_detail::reportLibpngError, dropWarning);
+    png_set_iCCP(s->png, s->info, "ICC Profile", PNG_COMPRESSION_TYPE_BASE,
+                 s->metadata->iccProfile.data(), png_uint_32(s->metadata->iccProfile.size()));
+    png_set_error_fn(s->png, &s->messages, png_detail::reportLibpngError,
+                     png_detail::reportLibpngWarning);
+}
+
+void setExtraChunks(PngWriteSession* s)
+{
+    if (s->metadata && !s->metadata->iccProfile.empty())
+        setProfile(s);
+    if (s->metadata && !s->metadata->exif.empty() && s->metadata->exif.size() <= PNG_UINT_31_MAX)
+        png_set_eXIf_1(s->png, s->info, png_uint_32(s->metadata->exif.size()),
+                       const_cast<png_bytep>(s->metadata->exif.data()));
+    if (s->textCount > 0)
+        png_set_text(s->png, s->info, s->texts, s->textCount);
+}
 
 PngWriteCode writeFile(PngWriteSession* s)
 {
@@ -67,6 +111,7 @@ PngWriteCode writeFile(PngWriteSession* s)
         png_set_sBIT(s->png, s->info, &s->significantBits);
     if (s->xPelsPerMeter > 0 && s->yPelsPerMeter > 0)
         png_set_pHYs(s->png, s->info, s->xPelsPerMeter, s->yPelsPerMeter, PNG_RESOLUTION_METER);
+    setExtraChunks(s);
     png_write_info(s->png, s->info);
     png_set_bgr(s->png);
     png_write_image(s->png, s->rows);
@@ -91,8 +136,23 @@ bool writable(const PngRecord& record)
                       || (record.bitsPerPixel() == 24 && record.alpha() == 0));
 }
 
+// The text chunks as libpng takes them; they point into the texts.
+std::vector<png_text> pngTexts(const std::vector<PngText>& texts)
+{
+    std::vector<png_text> out;
+    for (const PngText& t : texts) {
+        png_text chunk{};
+        chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+        chunk.key = const_cast<png_charp>(t.keyword.c_str());
+        chunk.text = const_cast<png_charp>(t.text.c_str());
+        chunk.text_length = t.text.size();
+        out.push_back(chunk);
+    }
+    return out;
+}
+
 PngWriteCode saveRecord(const char* path, const PngRecord& record, const CPngLoad::Reporter* reporter,
-               int32_t xPelsPerMeter = 0, int32_t yPelsPerMeter = 0)
+                        const PngExtraChunks& extras, int32_t xPelsPerMeter = 0, int32_t yPelsPerMeter = 0)
 {
     if (!writable(record))
         return PngWriteCode::NotWritable;
@@ -112,6 +172,10 @@ PngWriteCode saveRecord(const char* path, const PngRecord& record, const CPngLoa
         session.writeSignificantBits = session.writeSignificantBits || b != 8;
     // libpng copies each row before reordering its channels, so the rows stay as they are.
     session.rows = const_cast<PngRecord&>(record).rows();
+    session.metadata = &extras.metadata;
+    std::vector<png_text> texts = pngTexts(extras.texts);
+    session.texts = texts.data();
+    session.textCount = int(texts.size());
     PngWriteCode code = writeFile(&session);
     closeSession(&session, code);
     return code;
@@ -119,12 +183,12 @@ PngWriteCode saveRecord(const char* path, const PngRecord& record, const CPngLoa
 
 } // namespace
 
-int CPngLoad::PngSaveRecord(const char* path, const PngRecord& record)
+int CPngLoad::PngSaveRecord(const char* path, const PngRecord& record, const PngExtraChunks& extras)
 {
-    return saveRecord(path, record, &m_reporter) == PngWriteCode::Written ? 0 : -1;
+    return saveRecord(path, record, &m_reporter, extras) == PngWriteCode::Written ? 0 : -1;
 }
 
-int CPngLoad::PngSave(const char* path, const Picture& pic)
+int CPngLoad::PngSave(const char* path, const Picture& pic, const PngExtraChunks& extras)
 {
     const auto layout = inspectDib(pic);
     if (!layout || layout->bitCount != 24)
@@ -136,7 +200,7 @@ int CPngLoad::PngSave(const char* path, const Picture& pic)
     std::memcpy(record.pixels(), layout->pixels, size_t(record.imageBytes()));
     // The picture's resolution goes with it; a record has none of its own.
     const PngWriteCode code =
-        saveRecord(path, record, &m_reporter, layout->xPelsPerMeter, layout->yPelsPerMeter);
+        saveRecord(path, record, &m_reporter, extras, layout->xPelsPerMeter, layout->yPelsPerMeter);
     return code == PngWriteCode::Written ? 0 : -1;
 }
 
