@@ -1,12 +1,14 @@
 // trimora-thumbnailer: thumbnails of Photoshop documents (and the other picture types the
 // programs read) for file managers that follow the freedesktop thumbnail rules.
 //   trimora-thumbnailer -s SIZE INPUT OUTPUT
-// writes OUTPUT as a PNG that fits in SIZE x SIZE. Exit status 0 when written; 1 when the
+// writes OUTPUT as a PNG that fits in SIZE x SIZE, with the thumbnail keys of the input
+// (thumbnail_keys.h) in its text chunks. Exit status 0 when written; 1 when the
 // input gives no thumbnail or the output cannot be written (no output file is left); 2
 // for a wrong command line.
 
 #include "core/png/png_load.h"
 #include "core/pending_file.h"
+#include "thumbnailer/thumbnail_keys.h"
 #include "thumbnailer/thumbnail_maker.h"
 
 #include <unistd.h>
@@ -79,7 +81,8 @@ int main(int argc, char** argv)
     // written whole never appears under the output's name.
     core::PendingFile partial(output);
     core::CPngLoad png(report);
-    if (!partial.valid() || png.PngSave(partial.temporaryPath().c_str(), thumbnail.picture) != 0
+    const core::PngExtraChunks keys{{}, thumbnailer::thumbnailKeys(input, thumbnail.sourceWidth, thumbnail.sourceHeight)};
+    if (!partial.valid() || png.PngSave(partial.temporaryPath().c_str(), thumbnail.picture, keys) != 0
         || !partial.commit(true)) {
         report("cannot write " + output);
         return 1;

@@ -4,10 +4,12 @@
 #include "psd/png_reference.h"
 #include "psd/psd_test_writer.h"
 #include "support/file_bytes.h"
+#include "support/sample_metadata.h"
 #include "support/shell_quote.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -137,6 +139,37 @@ TEST_F(ThumbnailerTest, RealDocumentsGiveThumbnailsOfTheirShapeOrFailCleanly)
         EXPECT_NEAR(png.height, reference.height * ratio, 1.0);
     }
     EXPECT_GT(made, 0);
+}
+
+TEST_F(ThumbnailerTest, TheThumbnailNamesItsSourceWithTheFreedesktopKeys)
+{
+    // A name with a blank, a "#", a percent sign and non-ASCII letters, which the URI
+    // writes as %XX; the document itself reached through a relative path.
+    const std::string document = twoColourDocument(300, 200, 100, psdtest::Compression::Raw);
+    const std::string named = dir.file("scan #1 100% 写真.psd");
+    fs::rename(document, named);
+    struct stat info {};
+    ASSERT_EQ(::stat(named.c_str(), &info), 0);
+    const std::string output = dir.file("thumb.png");
+    const fs::path here = fs::current_path();
+    fs::current_path(dir.path());
+    const int status = thumbnail("scan #1 100% 写真.psd", 128, output);
+    fs::current_path(here);
+    ASSERT_EQ(status, 0);
+
+    // Temporary folders are named in letters, digits, "/", "." , "-" and "_", which a URI keeps.
+    const std::string folder = dir.path().string();
+    ASSERT_TRUE(std::all_of(folder.begin(), folder.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_';
+    })) << folder;
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Thumb::URI", "file://" + folder + "/scan%20%231%20100%25%20%E5%86%99%E7%9C%9F.psd"},
+        {"Thumb::MTime", std::to_string(static_cast<long long>(info.st_mtime))},
+        {"Thumb::Image::Width", "300"},
+        {"Thumb::Image::Height", "200"},
+        {"Thumb::Mimetype", "image/vnd.adobe.photoshop"},
+    };
+    EXPECT_EQ(testpic::pngTexts(output), expected);
 }
 
 TEST_F(ThumbnailerTest, DamagedOrMissingInputLeavesNoOutput)
