@@ -31,8 +31,8 @@ public:
 
 class NoPictureWriter : public PictureWriter {
 public:
-    bool writePicture(const std::string&, const core::Picture&) override { return false; }
-    bool writeAlphaRecord(const std::string&, const core::PngRecord&) override { return false; }
+    bool writePicture(const std::string&, const core::Picture&, const core::PictureMetadata&) override { return false; }
+    bool writeAlphaRecord(const std::string&, const core::PngRecord&, const core::PictureMetadata&) override { return false; }
 };
 
 struct Bench {

@@ -103,7 +103,7 @@ bool CutOutEngine::cutOutPicture(CTrimoraDoc& doc, int index, const std::string&
         if (!pic)
             return false;
     }
-    return m_writer.write(type->format, path, pic, replaceExisting);
+    return m_writer.write(type->format, path, pic, replaceExisting, doc.metadata());
 }
 
 bool CutOutEngine::cutOutAlphaRecord(CTrimoraDoc& doc, int index, const std::string& path,
@@ -126,7 +126,7 @@ bool CutOutEngine::cutOutAlphaRecord(CTrimoraDoc& doc, int index, const std::str
     }
     if (!crop)
         return false;
-    return m_writer.writeAlphaRecord(path, crop, replaceExisting);
+    return m_writer.writeAlphaRecord(path, crop, replaceExisting, doc.metadata());
 }
 
 } // namespace cutter

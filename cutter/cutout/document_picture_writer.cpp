@@ -36,7 +36,8 @@ std::optional<OutputFormat> formatOfExtension(const std::string& extension)
 
 } // namespace
 
-bool DocumentPictureWriter::writePicture(const std::string& path, const core::Picture& picture)
+bool DocumentPictureWriter::writePicture(const std::string& path, const core::Picture& picture,
+                                         const core::PictureMetadata& metadata)
 {
     const std::optional<OutputFormat> format = formatOfExtension(extensionOf(path));
     if (!format)
@@ -80,12 +81,13 @@ bool DocumentPictureWriter::writePicture(const std::string& path, const core::Pi
     }
     if (!pic)
         return false;
-    return m_writer.write(*format, path, pic, true);
+    return m_writer.write(*format, path, pic, true, metadata);
 }
 
-bool DocumentPictureWriter::writeAlphaRecord(const std::string& path, const core::PngRecord& record)
+bool DocumentPictureWriter::writeAlphaRecord(const std::string& path, const core::PngRecord& record,
+                                             const core::PictureMetadata& metadata)
 {
-    return m_writer.writeAlphaRecord(path, record, true);
+    return m_writer.writeAlphaRecord(path, record, true, metadata);
 }
 
 void DocumentPictureWriter::setReporter(std::function<void(std::string_view)> reporter)

@@ -12,8 +12,10 @@ class DocumentPictureWriter : public PictureWriter {
 public:
     // "bmp", "jpg" (or "jpeg"), "tif" (or "tiff"), "gif", "png", without case. The file
     // the user chose is replaced once the new one is complete.
-    bool writePicture(const std::string& path, const core::Picture& picture) override;
-    bool writeAlphaRecord(const std::string& path, const core::PngRecord& record) override;
+    bool writePicture(const std::string& path, const core::Picture& picture,
+                      const core::PictureMetadata& metadata) override;
+    bool writeAlphaRecord(const std::string& path, const core::PngRecord& record,
+                          const core::PictureMetadata& metadata) override;
     void setReporter(std::function<void(std::string_view)> reporter) override;
 
     core::CDibCtrl& worker() { return m_dib; }

@@ -29,6 +29,24 @@ int writeRecord(const char* path, const core::Picture& pic)
     return ok ? 0 : -1;
 }
 
+// The colour form of the file the writers make of the picture: grey for two-level
+// pictures, grey TIFF, and JPEG of a grey palette (which the JPEG writer writes as grey).
+core::MetadataColour colourOfFile(OutputFormat format, const core::DibLayout& l)
+{
+    if (format == OutputFormat::TifGrey || l.bitCount == 1)
+        return core::MetadataColour::Grey;
+    if (format == OutputFormat::Jpg && l.bitCount <= 8) {
+        for (uint32_t i = 0; i < l.paletteEntries; ++i) {
+            uint8_t b, g, r;
+            l.paletteEntry(i, b, g, r);
+            if (b != g || g != r)
+                return core::MetadataColour::Rgb;
+        }
+        return core::MetadataColour::Grey;
+    }
+    return core::MetadataColour::Rgb;
+}
+
 } // namespace
 
 OutputWriter::OutputWriter()
@@ -37,37 +55,53 @@ OutputWriter::OutputWriter()
     m_tiff.TifCompressCtrl(1);
 }
 
-int OutputWriter::writeNow(OutputFormat format, const char* path, const core::Picture& pic)
+core::PictureMetadata OutputWriter::metadataFor(OutputFormat format, const core::Picture& pic,
+                                                const core::PictureMetadata& source) const
+{
+    // BMP and GIF files have no place for either.
+    if (!m_keepMetadata || source.empty() || format == OutputFormat::Bmp || format == OutputFormat::Gif)
+        return {};
+    const auto layout = core::inspectDib(pic);
+    if (!layout)
+        return {};
+    return core::metadataForOutput(source, layout->width, layout->height, colourOfFile(format, *layout));
+}
+
+int OutputWriter::writeNow(OutputFormat format, const char* path, const core::Picture& pic,
+                           const core::PictureMetadata& metadata)
 {
     switch (format) {
     case OutputFormat::Bmp: return writeRecord(path, pic);
-    case OutputFormat::Jpg: return m_jpg.JpgSave(path, pic);
-    case OutputFormat::Tif: return m_tiff.TifSave(path, pic);
-    case OutputFormat::TifGrey: return m_tiff.TifSaveGray8(path, pic);
+    case OutputFormat::Jpg: return m_jpg.JpgSave(path, pic, metadata);
+    case OutputFormat::Tif: return m_tiff.TifSave(path, pic, metadata);
+    case OutputFormat::TifGrey: return m_tiff.TifSaveGray8(path, pic, metadata);
     case OutputFormat::Gif: return m_gif.GifSave(path, pic);
-    case OutputFormat::Png: return m_png.PngSave(path, pic);
+    case OutputFormat::Png: return m_png.PngSave(path, pic, {metadata, {}});
     }
     return -1;
 }
 
 bool OutputWriter::write(OutputFormat format, const std::string& path, const core::Picture& pic,
-                         bool replaceExisting)
+                         bool replaceExisting, const core::PictureMetadata& source)
 {
     core::PendingFile file(path);
     if (!file.valid())
         return false;
-    if (writeNow(format, file.temporaryPath().c_str(), pic) < 0)
+    if (writeNow(format, file.temporaryPath().c_str(), pic, metadataFor(format, pic, source)) < 0)
         return false;
     return file.commit(replaceExisting);
 }
 
 bool OutputWriter::writeAlphaRecord(const std::string& path, const core::PngRecord& record,
-                                    bool replaceExisting)
+                                    bool replaceExisting, const core::PictureMetadata& source)
 {
     core::PendingFile file(path);
     if (!file.valid())
         return false;
-    if (m_png.PngSaveRecord(file.temporaryPath().c_str(), record) < 0)
+    core::PngExtraChunks extras;
+    if (m_keepMetadata && !source.empty())
+        extras.metadata = core::metadataForOutput(source, record.width(), record.height(), core::MetadataColour::Rgb);
+    if (m_png.PngSaveRecord(file.temporaryPath().c_str(), record, extras) < 0)
         return false;
     return file.commit(replaceExisting);
 }

@@ -2,8 +2,11 @@
 // Writes pictures as files: the picture record itself as BMP, JPEG, TIFF and GIF through
 // our imaging library, PNG through CPngLoad. Every file is written under a temporary
 // name and renamed when complete (core/pending_file.h). The files carry the picture's
-// resolution where the format has a field for it (GIF has none).
+// resolution where the format has a field for it (GIF has none), and JPEG, PNG and TIFF
+// files the source picture's colour profile and EXIF data, adjusted for the picture
+// written (see core/metadata/picture_metadata.h).
 
+#include "core/metadata/picture_metadata.h"
 #include "core/orvik32.h"
 #include "core/picture.h"
 #include "core/png/png_load.h"
@@ -22,22 +25,31 @@ public:
 
     // Writes the picture at path in the format. An existing file at path is replaced
     // only with replaceExisting. False when the picture does not suit the format, the
-    // file cannot be created or the write failed; nothing is left at path then.
+    // file cannot be created or the write failed; nothing is left at path then. The
+    // source's metadata is given as read from its file.
     bool write(OutputFormat format, const std::string& path, const core::Picture& pic,
-               bool replaceExisting);
+               bool replaceExisting, const core::PictureMetadata& source = {});
     // Writes the record as PNG, RGBA when it has alpha.
-    bool writeAlphaRecord(const std::string& path, const core::PngRecord& record, bool replaceExisting);
+    bool writeAlphaRecord(const std::string& path, const core::PngRecord& record, bool replaceExisting,
+                          const core::PictureMetadata& source = {});
+
+    // Off: files carry no metadata, whatever the source holds (on by default).
+    void setKeepMetadata(bool keep) { m_keepMetadata = keep; }
 
     // Where libpng's messages go (stderr when not set).
     void setPngReporter(core::CPngLoad::Reporter reporter) { m_png.setReporter(std::move(reporter)); }
 
 private:
-    int writeNow(OutputFormat format, const char* path, const core::Picture& pic);
+    int writeNow(OutputFormat format, const char* path, const core::Picture& pic,
+                 const core::PictureMetadata& metadata);
+    core::PictureMetadata metadataFor(OutputFormat format, const core::Picture& pic,
+                                      const core::PictureMetadata& source) const;
 
     orvik::CJpgLoad m_jpg;
     orvik::CTiffLoad m_tiff;
     orvik::CGifLoad m_gif;
     core::CPngLoad m_png;
+    bool m_keepMetadata = true;
 };
 
 } // namespace cutter

@@ -1,5 +1,6 @@
 #include "cutter/dialogs/cut_out_dlg.h"
 
+#include "cutter/cutout/keep_metadata_setting.h"
 #include "cutter/cutout/make_folder.h"
 #include "cutter/dialogs/dialog_buttons.h"
 #include "shell_common/utf8_text.h"
@@ -62,9 +63,12 @@ void CCutOutDlg::buildControls()
     m_overwriteCheck = new QCheckBox(shell::toQString("常に上書き"), this);
     m_browserCheck->setObjectName("browserCheck");
     m_overwriteCheck->setObjectName("overwriteCheck");
+    m_metadataCheck = new QCheckBox(shell::toQString("カラープロファイルと撮影情報(EXIF)を保存する"), this);
+    m_metadataCheck->setObjectName("metadataCheck");
     auto* checkLayout = new QVBoxLayout;
     checkLayout->addWidget(m_browserCheck);
     checkLayout->addWidget(m_overwriteCheck);
+    checkLayout->addWidget(m_metadataCheck);
     checkLayout->addStretch();
 
     auto* folderLabel = new QLabel(shell::toQString("出力先フォルダ"), this);
@@ -114,6 +118,7 @@ void CCutOutDlg::readSettings(int selectedCount)
     m_targetGroup->setVisible(m_mode == kModeCutOut);
 
     m_overwriteCheck->setChecked(m_profile.readInt(kSection, kOverwriteKey, 0) != 0);
+    m_metadataCheck->setChecked(readKeepMetadata(m_profile));
     // The check shows the link as it is now, whatever was stored last time.
     m_browserCheck->setChecked(m_link.isOpen());
     const std::string folder = m_link.isOpen() ? m_link.currentFolder()
@@ -131,6 +136,7 @@ void CCutOutDlg::writeSettings()
     m_profile.writeInt(kSection, kModeKey, selectedOnly ? 1 : 0);
     m_profile.writeInt(kSection, kBrowserKey, m_browserCheck->isChecked() ? 1 : 0);
     m_profile.writeInt(kSection, kOverwriteKey, m_overwriteCheck->isChecked() ? 1 : 0);
+    writeKeepMetadata(m_profile, m_metadataCheck->isChecked());
 }
 
 bool CCutOutDlg::selectedOnly() const
@@ -141,6 +147,11 @@ bool CCutOutDlg::selectedOnly() const
 bool CCutOutDlg::overwriteAlways() const
 {
     return m_overwriteCheck->isChecked();
+}
+
+bool CCutOutDlg::keepMetadata() const
+{
+    return m_metadataCheck->isChecked();
 }
 
 void CCutOutDlg::onBrowserClicked()

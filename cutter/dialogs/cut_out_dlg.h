@@ -1,6 +1,6 @@
 #pragma once
-// The cut-out dialog: output folder, which frames, overwrite policy and showing the
-// folder in the browser. The cutter's cut-out command opens it in cut-out mode; the
+// The cut-out dialog: output folder, which frames, overwrite policy, keeping the source's
+// colour profile and EXIF data, and showing the folder in the browser. The cutter's cut-out command opens it in cut-out mode; the
 // conversion tool opens it in conversion mode, where it asks only for the folder.
 
 #include "core/profile.h"
@@ -34,6 +34,8 @@ public:
     // 1: selected frames only (always in conversion mode), 0: all frames.
     bool selectedOnly() const;
     bool overwriteAlways() const;
+    // The files carry the source's colour profile and EXIF data.
+    bool keepMetadata() const;
 
     // Checks (and creates) the output folder before closing with OK.
     void accept() override;
@@ -62,6 +64,7 @@ private:
     QRadioButton* m_selectedFrames = nullptr;
     QCheckBox* m_browserCheck = nullptr;
     QCheckBox* m_overwriteCheck = nullptr;
+    QCheckBox* m_metadataCheck = nullptr;
     QLineEdit* m_folderEdit = nullptr;
 };
 

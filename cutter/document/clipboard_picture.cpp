@@ -27,6 +27,7 @@ bool CTrimoraDoc::OpenFromClipboard(std::span<const uint8_t> dibBlock)
     // The picture has no file: saving it must ask for one rather than overwrite the
     // file of the picture it replaced.
     m_picturePath.clear();
+    m_metadata = {};
     m_extension = "bmp";
     m_pictureLoaded = true;
     ClearUndo();

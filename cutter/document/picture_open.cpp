@@ -37,6 +37,7 @@ bool CTrimoraDoc::LoadPicture(const std::string& path)
         return false;
     releaseAlpha();
     m_picturePath = path;
+    m_metadata = {};
     m_extension = extensionOf(path);
 
     if (strcasecmp(m_extension.c_str(), "png") == 0) {
@@ -63,6 +64,8 @@ bool CTrimoraDoc::LoadPicture(const std::string& path)
         }
         m_picture = std::move(pic);
     }
+    // Read once here: cut-outs and a save over this very file all take it from the document.
+    m_metadata = core::readPictureMetadata(path);
     m_pictureLoaded = true;
     showPictureSize();
     return true;
@@ -92,6 +95,7 @@ bool CTrimoraDoc::ClosePicture()
     releaseAlpha();
     // Nothing may be saved over the closed picture's file any more.
     m_picturePath.clear();
+    m_metadata = {};
     m_pathName = m_title = std::string(doc_text::kUntitled);
     m_observer->pathNameChanged(m_pathName, m_title);
     ClearFrames();

@@ -62,7 +62,7 @@ bool CTrimoraDoc::SavePicture(const std::string& path)
 
     if (m_alphaKept) {
         if (strcasecmp(extension.c_str(), "png") == 0) {
-            if (!m_writer.writeAlphaRecord(path, *m_png.GetRecord())) {
+            if (!m_writer.writeAlphaRecord(path, *m_png.GetRecord(), m_metadata)) {
                 m_prompter.tell(doc_text::kSaveFailed);
                 return false;
             }
@@ -80,7 +80,7 @@ bool CTrimoraDoc::SavePicture(const std::string& path)
         releaseAlpha();
     }
 
-    if (!m_writer.writePicture(path, m_picture)) {
+    if (!m_writer.writePicture(path, m_picture, m_metadata)) {
         m_prompter.tell(doc_text::kSaveFailed);
         return false;
     }

@@ -143,6 +143,9 @@ public:
     core::CPngLoad& pngObject() { return m_png; }
     core::CDibCtrl& worker() { return m_worker; }
     const std::string& picturePath() const { return m_picturePath; }
+    // The picture file's colour profile and EXIF data, read when it was opened (so a save
+    // over that file still has them); empty for a picture from the clipboard.
+    const core::PictureMetadata& metadata() const { return m_metadata; }
     const std::string& extension() const { return m_extension; }
     const std::string& pathName() const { return m_pathName; }
     const std::string& title() const { return m_title; }
@@ -175,6 +178,7 @@ private:
     DocumentObserver* m_observer = &m_silentObserver;
 
     std::string m_picturePath;
+    core::PictureMetadata m_metadata;
     core::Picture m_picture;
     core::CDibCtrl m_worker;
     core::CPngLoad m_png;

@@ -25,6 +25,7 @@ void CMainFrame::runCutOut()
     ui.overwrite = &overwrite;
     ui.progress = &progress;
     CutOutEngine engine(m_prompter);
+    engine.writer().setKeepMetadata(dialog.keepMetadata());
     engine.CutOutFrames(m_doc, dialog.folder(), dialog.overwriteAlways() ? kOverwriteAlways : kOverwriteAsk,
                         dialog.selectedOnly(), ui);
     m_view->viewport()->update();

@@ -3,6 +3,7 @@
 #include "cutter/shell/main_frame.h"
 
 #include "cutter/cutout/cut_out_engine.h"
+#include "cutter/cutout/keep_metadata_setting.h"
 #include "cutter/dialogs/browser_link.h"
 #include "cutter/dialogs/over_write_dlg.h"
 #include "cutter/dialogs/progress_dlg.h"
@@ -16,12 +17,14 @@ namespace cutter {
 namespace {
 
 // The batch runs in the main document and view: each picture is opened as File Open
-// opens it, so the user sees it while its frames are cut.
+// opens it, so the user sees it while its frames are cut. The files carry the source's
+// metadata as the cut-out dialog's setting says.
 class WindowBatchHost : public BatchHost {
 public:
-    WindowBatchHost(CTrimoraDoc& doc, core::Prompter& prompter, QWidget* window,
+    WindowBatchHost(CTrimoraDoc& doc, core::Prompter& prompter, QWidget* window, bool keepMetadata,
                     std::function<bool(const std::string&)> open, std::function<void()> repaint)
-        : m_doc(doc), m_prompter(prompter), m_window(window), m_open(std::move(open)), m_repaint(std::move(repaint))
+        : m_doc(doc), m_prompter(prompter), m_window(window), m_keepMetadata(keepMetadata),
+          m_open(std::move(open)), m_repaint(std::move(repaint))
     {
     }
     CTrimoraDoc& document() override { return m_doc; }
@@ -32,6 +35,7 @@ public:
         COverWriteDlg overwrite(m_window);
         CProgressDlg progress(m_window);
         CutOutEngine engine(m_prompter);
+        engine.writer().setKeepMetadata(m_keepMetadata);
         return engine.CutOutFrames(m_doc, folder, overwriteMode, false, {&overwrite, &progress});
     }
     void setBatchMode(bool on) override { m_doc.setBatchMode(on); }
@@ -40,6 +44,7 @@ private:
     CTrimoraDoc& m_doc;
     core::Prompter& m_prompter;
     QWidget* m_window;
+    bool m_keepMetadata;
     std::function<bool(const std::string&)> m_open;
     std::function<void()> m_repaint;
 };
@@ -53,7 +58,7 @@ void CMainFrame::runBatch()
         if (dialog.exec() != QDialog::Accepted)
             return;
     }
-    WindowBatchHost host(m_doc, m_prompter, this, [this](const std::string& path) { return openDocumentFile(path); },
+    WindowBatchHost host(m_doc, m_prompter, this, readKeepMetadata(m_profile), [this](const std::string& path) { return openDocumentFile(path); },
                          [this] { m_view->viewport()->repaint(); });
     RunBatch(host, m_profile, m_prompter);
     if (!m_doc.hasPicture())

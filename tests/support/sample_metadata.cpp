@@ -184,6 +184,37 @@ void withPngInfo(const std::string& path, Fn fn)
 
 } // namespace
 
+int64_t exifNumber(const std::vector<uint8_t>& block, uint16_t tag)
+{
+    if (block.size() < 8 || (block[0] != 'I' && block[0] != 'M'))
+        return -1;
+    const bool big = block[0] == 'M';
+    auto number = [&](size_t at, int bytes) -> int64_t {
+        if (at + size_t(bytes) > block.size())
+            return -1;
+        uint32_t n = 0;
+        for (int i = 0; i < bytes; ++i)
+            n |= uint32_t(block[at + size_t(i)]) << (8 * (big ? bytes - 1 - i : i));
+        return n;
+    };
+    int64_t ifd = number(4, 4);
+    for (int level = 0; level < 2 && ifd >= 0; ++level) {
+        const int64_t count = number(size_t(ifd), 2);
+        int64_t exifIfd = -1;
+        for (int64_t i = 0; i < count; ++i) {
+            const size_t entry = size_t(ifd) + 2 + size_t(i) * 12;
+            const int64_t entryTag = number(entry, 2), type = number(entry + 2, 2);
+            const int64_t value = type == 3 ? number(entry + 8, 2) : number(entry + 8, 4);
+            if (entryTag == tag && (type == 3 || type == 4))
+                return value;
+            if (entryTag == 34665)
+                exifIfd = value;
+        }
+        ifd = exifIfd;
+    }
+    return -1;
+}
+
 std::vector<uint8_t> adobeRgbProfile() { return systemProfile("a98.icc"); }
 std::vector<uint8_t> greyProfile() { return systemProfile("sgray.icc"); }
 

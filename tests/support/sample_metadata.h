@@ -35,6 +35,10 @@ inline constexpr const char* kLatitudeRef = "N";
 std::vector<uint8_t> sampleExifBlock(bool bigEndian, uint16_t orientation = 1, uint32_t width = 0,
                                      uint32_t height = 0);
 
+// A SHORT or LONG value of IFD0 or the EXIF directory of a block (Orientation 274,
+// PixelXDimension 40962, PixelYDimension 40963); -1 when the block has none.
+int64_t exifNumber(const std::vector<uint8_t>& block, uint16_t tag);
+
 // What the codec libraries find in a file: the profile (APP2 / iCCP / tag 34675) and
 // the EXIF block (APP1 without its prefix / eXIf). TIFF files have no block; see
 // tiffExifValues.

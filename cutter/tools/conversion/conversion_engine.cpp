@@ -74,8 +74,9 @@ bool ConversionEngine::scaledTooLarge(int width, int height, const std::string& 
 int ConversionEngine::ConvertOne(const std::string& source, const std::string& output, ProgressSink* progress,
                                  bool overwrite)
 {
+    const Job job{source, output, core::readPictureMetadata(source), progress, overwrite};
     if (isPngName(source))
-        return convertPng(source, output, progress, overwrite);
+        return convertPng(job);
 
     core::Picture pic = m_dib.LoadPictureFile(source.c_str(), m_settings.scaling.rotation);
     const auto layout = core::inspectDib(pic);
@@ -87,12 +88,12 @@ int ConversionEngine::ConvertOne(const std::string& source, const std::string& o
         pic = m_dib.Conv16to24(pic);
     if (!pic)
         return 0;
-    return convertPicture(std::move(pic), source, output, progress, overwrite);
+    return convertPicture(std::move(pic), job);
 }
 
-int ConversionEngine::convertPng(const std::string& source, const std::string& output, ProgressSink* progress,
-                                 bool overwrite)
+int ConversionEngine::convertPng(const Job& job)
 {
+    const std::string& source = job.source;
     if (m_png.PngOpen(source.c_str()) < 1)
         return 0;
     core::PngRecord record = std::move(*m_png.GetRecord());
@@ -101,7 +102,7 @@ int ConversionEngine::convertPng(const std::string& source, const std::string& o
         || tooLarge(record.width(), record.height(), source))
         return 0;
     if (record.alpha() != 0 && m_settings.alphaHandling == kAlphaKeep)
-        return convertAlphaRecord(std::move(record), source, output, progress, overwrite);
+        return convertAlphaRecord(std::move(record), job);
 
     core::Picture pic = m_settings.alphaHandling == kAlphaDrop
                             ? core::CPngLoad::RecordToPicture(record, core::CPngLoad::AlphaMode::Drop, 0)
@@ -110,16 +111,15 @@ int ConversionEngine::convertPng(const std::string& source, const std::string& o
     record.reset();
     if (!pic)
         return 0;
-    return convertPicture(std::move(pic), source, output, progress, overwrite);
+    return convertPicture(std::move(pic), job);
 }
 
-int ConversionEngine::convertAlphaRecord(core::PngRecord record, const std::string& source,
-                                         const std::string& output, ProgressSink* progress, bool overwrite)
+int ConversionEngine::convertAlphaRecord(core::PngRecord record, const Job& job)
 {
-    if (progress)
+    if (job.progress)
         if (const core::Picture thumb = progressThumbnail(m_dib, record))
-            progress->setThumbnail(thumb);
-    if (scaledTooLarge(record.width(), record.height(), source))
+            job.progress->setThumbnail(thumb);
+    if (scaledTooLarge(record.width(), record.height(), job.source))
         return 0;
     const double ratio = conversionFactor(m_settings.scaling, record.width(), record.height());
     // At exactly 1 the record is written as read: the record scaler resamples even then
@@ -129,7 +129,7 @@ int ConversionEngine::convertAlphaRecord(core::PngRecord record, const std::stri
         if (!record)
             return 0;
     }
-    return m_writer.writeAlphaRecord(output, record, overwrite) ? 1 : 0;
+    return m_writer.writeAlphaRecord(job.output, record, job.overwrite, job.metadata) ? 1 : 0;
 }
 
 core::Picture ConversionEngine::scale(const core::Picture& pic, double ratio)
@@ -152,17 +152,16 @@ core::Picture ConversionEngine::scale(const core::Picture& pic, double ratio)
     return m_subs.ThinOutGreytoGrey(grey, ratio);
 }
 
-int ConversionEngine::convertPicture(core::Picture pic, const std::string& source, const std::string& output,
-                                     ProgressSink* progress, bool overwrite)
+int ConversionEngine::convertPicture(core::Picture pic, const Job& job)
 {
     const auto layout = core::inspectDib(pic);
     if (!layout)
         return 0;
-    if (progress)
+    if (job.progress)
         if (const core::Picture thumb =
                 progressThumbnail(m_dib, m_dib.FitPicture(pic, kThumbnailSide, kThumbnailSide)))
-            progress->setThumbnail(thumb);
-    if (scaledTooLarge(layout->width, layout->height, source))
+            job.progress->setThumbnail(thumb);
+    if (scaledTooLarge(layout->width, layout->height, job.source))
         return 0;
 
     pic = scale(pic, conversionFactor(m_settings.scaling, layout->width, layout->height));
@@ -181,7 +180,7 @@ int ConversionEngine::convertPicture(core::Picture pic, const std::string& sourc
                           m_settings.baseColour);
     if (!pic)
         return 0;
-    return m_writer.write(type->format, output, pic, overwrite) ? 1 : 0;
+    return m_writer.write(type->format, job.output, pic, job.overwrite, job.metadata) ? 1 : 0;
 }
 
 } // namespace cutter

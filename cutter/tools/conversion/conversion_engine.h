@@ -31,12 +31,15 @@ public:
     ConversionEngine& operator=(const ConversionEngine&) = delete;
 
     const ConversionToolSettings& settings() const { return m_settings; }
+    OutputWriter& writer() { return m_writer; }
     core::CDibCtrl& worker() { return m_dib; }
 
     // Converts source into the file at output. The file is written under a temporary name
     // and renamed when complete; a file already at output is replaced only with
-    // overwrite. The thumbnail goes to progress when one is given. 1 on success, 0 on
-    // failure (nothing is left at output then).
+    // overwrite. The thumbnail goes to progress when one is given. The source's colour
+    // profile and EXIF data go with it (read before anything is written, so a file
+    // converted into its own name keeps them). 1 on success, 0 on failure (nothing is
+    // left at output then).
     int ConvertOne(const std::string& source, const std::string& output, ProgressSink* progress,
                    bool overwrite);
 
@@ -44,12 +47,17 @@ public:
     bool PngHasAlpha(const std::string& path);
 
 private:
-    int convertPng(const std::string& source, const std::string& output, ProgressSink* progress,
-                   bool overwrite);
-    int convertAlphaRecord(core::PngRecord record, const std::string& source, const std::string& output,
-                           ProgressSink* progress, bool overwrite);
-    int convertPicture(core::Picture pic, const std::string& source, const std::string& output,
-                       ProgressSink* progress, bool overwrite);
+    // One source file on its way: its path, its metadata as read, and where it goes.
+    struct Job {
+        const std::string& source;
+        const std::string& output;
+        core::PictureMetadata metadata;
+        ProgressSink* progress;
+        bool overwrite;
+    };
+    int convertPng(const Job& job);
+    int convertAlphaRecord(core::PngRecord record, const Job& job);
+    int convertPicture(core::Picture pic, const Job& job);
     core::Picture scale(const core::Picture& pic, double ratio);
     bool tooLarge(int width, int height, const std::string& source);
     bool scaledTooLarge(int width, int height, const std::string& source);

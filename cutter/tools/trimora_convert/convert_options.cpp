@@ -160,6 +160,9 @@ const char* const kHelpText =
     "                       pictures (default: never). Every file is written under a\n"
     "                       temporary name and renamed when complete, so a failed or\n"
     "                       interrupted conversion never leaves a partial file.\n"
+    "  --strip-metadata     write no colour profile or EXIF data; without it JPEG, PNG\n"
+    "                       and TIFF files carry the source's ICC profile and EXIF data\n"
+    "                       (orientation reset, the output's dimensions)\n"
     "  --jobs N             convert on N threads (default: 1)\n"
     "  --help               show this text\n"
     "\n"
@@ -193,6 +196,10 @@ ParseResult parseConvertOptions(const std::vector<std::string>& args, int hardwa
         }
         if (arg == "--sharpen") {
             o.settings.scaling.sharpness = 1;
+            continue;
+        }
+        if (arg == "--strip-metadata") {
+            o.stripMetadata = true;
             continue;
         }
         std::string name = arg, value;

@@ -13,6 +13,7 @@ struct ConvertOptions {
     cutter::ConversionToolSettings settings;
     std::string outFolder = ".";
     bool overwrite = false;            // --overwrite always (default never)
+    bool stripMetadata = false;        // --strip-metadata
     int jobs = 1;
     std::string folder;                // --folder: convert its picture files
     std::string filter{cutter::gconv_tool::kAllPictures};  // --filter, with --folder

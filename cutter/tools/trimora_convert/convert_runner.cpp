@@ -69,6 +69,7 @@ RunCounts runConversion(const ConvertOptions& options, const std::vector<std::st
     std::atomic<size_t> next{0};
     auto work = [&] {
         cutter::ConversionEngine engine(options.settings, prompter);
+        engine.writer().setKeepMetadata(!options.stripMetadata);
         for (size_t g = next++; g < groups.size(); g = next++) {
             for (const cutter::ConversionJob* job : groups[g]) {
                 if (stop)

@@ -42,6 +42,9 @@ const char* const kHelpText =
     "                       a PNG with an alpha channel: keep it (every frame is then\n"
     "                       written as PNG with alpha, whatever its output type), drop it,\n"
     "                       or blend the picture over the colour RRGGBB (default: keep)\n"
+    "  --strip-metadata     write no colour profile or EXIF data; without it JPEG, PNG\n"
+    "                       and TIFF files carry the picture's ICC profile and EXIF data\n"
+    "                       (orientation reset, the frame's dimensions)\n"
     "  --jobs N             cut on N threads (the next picture is opened while frames\n"
     "                       are cut); the files are the same for any N (default: the\n"
     "                       number of cores)\n"
@@ -72,6 +75,10 @@ ParseResult parseCutOptions(const std::vector<std::string>& args, int hardwareTh
         }
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+            continue;
+        }
+        if (arg == "--strip-metadata") {
+            o.stripMetadata = true;
             continue;
         }
         std::string name = arg, value;

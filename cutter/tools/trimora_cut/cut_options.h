@@ -15,6 +15,7 @@ struct CutOptions {
     std::string layout;                 // empty: each picture's own "<name>.wif"
     std::string outFolder = ".";
     bool overwrite = false;             // --overwrite always (default never)
+    bool stripMetadata = false;         // --strip-metadata
     std::optional<std::string> pattern; // default: the profile's, then "%D-$"
     int jobs = 1;                       // parsing sets the number of cores unless --jobs says
     AlphaHandling alpha = AlphaHandling::Keep;

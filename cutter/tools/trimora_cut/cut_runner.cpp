@@ -59,8 +59,8 @@ struct Counters {
 
 class PictureCutter {
 public:
-    PictureCutter(cutter::CTrimoraDoc& doc, bool overwrite, FlagPrompter& prompter, Counters& counts)
-        : m_doc(doc), m_overwrite(overwrite), m_prompter(prompter), m_counts(counts)
+    PictureCutter(cutter::CTrimoraDoc& doc, const CutOptions& options, FlagPrompter& prompter, Counters& counts)
+        : m_doc(doc), m_options(options), m_prompter(prompter), m_counts(counts)
     {
     }
 
@@ -71,6 +71,7 @@ public:
             cutter::CutOutEngine engine(m_prompter);
             engine.worker().setReporter([this](std::string_view t) { m_prompter.message(t); });
             engine.writer().setPngReporter([this](std::string_view t) { m_prompter.message(t); });
+            engine.writer().setKeepMetadata(!m_options.stripMetadata);
             for (size_t g = next++; g < groups.size(); g = next++)
                 cutGroup(engine, groups[g]);
         };
@@ -88,7 +89,7 @@ private:
     {
         for (int slot : group.slots) {
             const bool exists = core::somethingAt(group.path);
-            if (exists && !m_overwrite) {
+            if (exists && !m_options.overwrite) {
                 m_prompter.message(group.path + ": exists, kept (--overwrite never)");
                 ++m_counts.kept;
                 continue;
@@ -103,7 +104,7 @@ private:
     }
 
     cutter::CTrimoraDoc& m_doc;
-    bool m_overwrite;
+    const CutOptions& m_options;
     FlagPrompter& m_prompter;
     Counters& m_counts;
 };
@@ -167,7 +168,7 @@ RunCounts CutRunner::run()
             ++counts.picturesFailed;
             continue;
         }
-        PictureCutter cutter(current->doc, m_options.overwrite, m_prompter, counters);
+        PictureCutter cutter(current->doc, m_options, m_prompter, counters);
         cutter.cut(groupByPath(current->doc, m_options.outFolder), m_options.jobs);
     }
     counts.framesWritten = counters.written;

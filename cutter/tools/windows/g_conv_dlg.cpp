@@ -497,6 +497,7 @@ void CGconvDlg::onConvert()
     if (options.exec() != QDialog::Accepted)
         return;
     ConversionEngine engine(m_settings, m_prompter);
+    engine.writer().setKeepMetadata(options.keepMetadata());
     COverWriteDlg overwrite(this);
     CProgressDlg progress(this, toQString(conversion_text::kProgressCaption));
     ConvertFiles(engine, m_prompter, m_settings.folder, names, options.folder(), options.overwriteAlways(),

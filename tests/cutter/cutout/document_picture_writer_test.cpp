@@ -1,6 +1,9 @@
 // The document's Save through the real writer: every extension, conversions, failures.
 #include "cut_out_fixture.h"
 
+#include "core/orvik32.h"
+#include "support/sample_metadata.h"
+
 namespace cuttest {
 namespace {
 
@@ -41,6 +44,33 @@ TEST_F(DocumentSaveTest, EveryExtensionWritesAFileOfThatFormat)
         }
     }
     EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST_F(DocumentSaveTest, ASavedPictureKeepsTheProfileAndTheExifDataOfItsFile)
+{
+    const std::vector<uint8_t> profile = testpic::adobeRgbProfile();
+    if (profile.empty())
+        GTEST_SKIP() << "no ICC profiles in /usr/share/color/icc/ghostscript";
+    const std::string source = dir.file("camera.jpg");
+    ASSERT_EQ(orvik::CJpgLoad().JpgSave(source.c_str(), testpic::photoLike(48, 32),
+                                        {profile, testpic::sampleExifBlock(true, 8, 48, 32)}),
+              0);
+    ASSERT_TRUE(doc->OnOpenDocument(source));
+    // Saved over its own file first: what the file held was read when it was opened.
+    for (const std::string& path : {source, outFile("copy.png"), outFile("copy.jpg")}) {
+        SCOPED_TRACE(path);
+        doc->SetModifiedFlag(true);
+        ASSERT_TRUE(doc->SavePicture(path));
+        const core::PictureMetadata back =
+            path.ends_with(".png") ? testpic::pngMetadata(path) : testpic::jpegMetadata(path);
+        EXPECT_TRUE(back.iccProfile == profile);
+        EXPECT_EQ(testpic::exifNumber(back.exif, 274), 1);
+        EXPECT_EQ(testpic::exifNumber(back.exif, 40962), 48);
+    }
+    // A picture from the clipboard has no file and carries nothing.
+    ASSERT_TRUE(doc->OpenFromClipboard(doc->CopyToClipboard()));
+    ASSERT_TRUE(doc->SavePicture(outFile("pasted.jpg")));
+    EXPECT_TRUE(testpic::jpegMetadata(outFile("pasted.jpg")).empty());
 }
 
 TEST_F(DocumentSaveTest, AnUnknownExtensionWritesNothingAndAFailureKeepsTheFlag)

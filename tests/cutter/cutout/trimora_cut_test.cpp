@@ -1,6 +1,7 @@
 // trimora-cut end to end: the built program run on a generated picture and layout file.
 #include "core/dib.h"
 #include "core/dib_ctrl.h"
+#include "core/orvik32.h"
 #include "core/png/png_load.h"
 #include "core/png/record_builders.h"
 #include "cutter/cutout/document_picture_writer.h"
@@ -10,6 +11,8 @@
 #include "cutter/tools/trimora_cut/ini_profile.h"
 #include "support/in_memory_profile.h"
 #include "support/picture_builders.h"
+#include "support/file_bytes.h"
+#include "support/sample_metadata.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_quote.h"
 #include "support/temp_dir.h"
@@ -242,6 +245,72 @@ TEST_F(TrimoraCutTest, AlphaFlagAnswersTheDocumentsQuestions)
     core::CDibCtrl dib;
     const core::Picture blended = dib.LoadPictureFile((outDir(std::string("alpha") + std::to_string(std::hash<std::string>{}("--alpha FF8000"))) + "/a-1.jpg").c_str(), 0);
     EXPECT_GT(testpic::colourAt(blended, 0, 0) >> 16, 0xE0u) << "red of the orange background";
+}
+
+TEST_F(TrimoraCutTest, FramesKeepTheProfileAndTheExifDataUnlessStripped)
+{
+    const std::vector<uint8_t> profile = testpic::adobeRgbProfile();
+    if (profile.empty())
+        GTEST_SKIP() << "no ICC profiles in /usr/share/color/icc/ghostscript";
+    // A camera picture in Adobe RGB, turned by its EXIF orientation.
+    const std::string picture = dir.file("camera.jpg");
+    ASSERT_EQ(orvik::CJpgLoad().JpgSave(picture.c_str(), testpic::photoLike(120, 90, 3),
+                                        {profile, testpic::sampleExifBlock(true, 6, 120, 90)}),
+              0);
+    struct Output {
+        const char* name;
+        int width, height;
+        bool colour; // grey files drop the RGB profile
+        bool holdsMetadata;
+    };
+    const std::vector<Output> outputs = {
+        {"f1.jpg", 30, 20, true, true},  {"f2.jpg", 40, 30, false, true}, {"f3.tif", 40, 30, true, true},
+        {"f4.tif", 40, 30, false, true}, {"f5.png", 50, 40, true, true},  {"f6.bmp", 20, 20, true, false},
+        {"f7.gif", 20, 20, true, false},
+    };
+    layout("camera.wif", {{{0, 0, 60, 40}, 3, 0, 50},
+                          {{10, 10, 50, 40}, 4},
+                          {{0, 0, 80, 60}, 5, 1, 100, 40, 30},
+                          {{0, 0, 80, 60}, 6, 1, 100, 40, 30},
+                          {{20, 20, 70, 60}, 9},
+                          {{0, 0, 20, 20}, 0},
+                          {{0, 0, 20, 20}, 8}});
+    for (const bool strip : {false, true}) {
+        const std::string out = outDir(strip ? "stripped" : "kept");
+        ASSERT_EQ(run(std::string(strip ? "--strip-metadata " : "") + "--pattern 'f$' --out " + quoted(out) + " "
+                      + quoted(picture)),
+                  0)
+            << errors;
+        for (const Output& o : outputs) {
+            SCOPED_TRACE(std::string(o.name) + (strip ? " stripped" : " kept"));
+            const std::string path = out + "/" + o.name;
+            const std::string extension = fs::path(path).extension().string();
+            const std::vector<uint8_t> fileBytes = testpic::readFileBytes(path);
+            ASSERT_FALSE(fileBytes.empty());
+            const bool expectAny = o.holdsMetadata && !strip;
+            if (extension == ".tif") {
+                EXPECT_EQ(testpic::tiffProfile(path) == profile, expectAny && o.colour);
+                const std::string values = testpic::tiffExifValues(path);
+                EXPECT_EQ(values.find("PixelXDimension=" + std::to_string(o.width) + "\nPixelYDimension="
+                                      + std::to_string(o.height) + "\n")
+                              != std::string::npos,
+                          expectAny)
+                    << values;
+                continue;
+            }
+            const core::PictureMetadata back =
+                extension == ".jpg" ? testpic::jpegMetadata(path)
+                : extension == ".png" ? testpic::pngMetadata(path) : core::PictureMetadata{};
+            EXPECT_EQ(back.iccProfile == profile, expectAny && o.colour);
+            if (!expectAny) {
+                EXPECT_TRUE(back.exif.empty());
+                continue;
+            }
+            EXPECT_EQ(testpic::exifNumber(back.exif, 274), 1);
+            EXPECT_EQ(testpic::exifNumber(back.exif, 40962), o.width);
+            EXPECT_EQ(testpic::exifNumber(back.exif, 40963), o.height);
+        }
+    }
 }
 
 TEST_F(TrimoraCutTest, CommandLineMistakesAndHelp)

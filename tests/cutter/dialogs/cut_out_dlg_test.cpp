@@ -148,6 +148,7 @@ private slots:
         store("CUTOUT_MODE", 1);
         store("CUTOUT_OVERWRITE", 1);
         store("CUTOUT_MIRUNEDISP", 1);
+        store("CUTOUT_METADATA", 0);
         store("MIRUNEROOT", "/保存/先");
         ScriptedPrompter prompter;
         cutter::NoBrowserLink link;
@@ -157,6 +158,8 @@ private slots:
         QCOMPARE(namedChild<QGroupBox>(*dlg, "targetGroup")->title(), QString("切出対象"));
         QVERIFY(namedChild<QRadioButton>(*dlg, "selectedFramesRadio")->isChecked());
         QVERIFY(namedChild<QCheckBox>(*dlg, "overwriteCheck")->isChecked());
+        QVERIFY(!namedChild<QCheckBox>(*dlg, "metadataCheck")->isChecked());
+        QVERIFY(!dlg->keepMetadata());
         // The browser check shows the link, not what was stored.
         QVERIFY(!namedChild<QCheckBox>(*dlg, "browserCheck")->isChecked());
         QCOMPARE(namedChild<QLineEdit>(*dlg, "folderEdit")->text(), QString("/保存/先"));
@@ -171,6 +174,8 @@ private slots:
         auto dlg = openDialog(prompter, link);
         QVERIFY(namedChild<QRadioButton>(*dlg, "allFramesRadio")->isChecked());
         QVERIFY(!namedChild<QCheckBox>(*dlg, "overwriteCheck")->isChecked());
+        QCOMPARE(namedChild<QCheckBox>(*dlg, "metadataCheck")->text(), QString("カラープロファイルと撮影情報(EXIF)を保存する"));
+        QVERIFY(namedChild<QCheckBox>(*dlg, "metadataCheck")->isChecked());
         QCOMPARE(namedChild<QLineEdit>(*dlg, "folderEdit")->text(), QString("."));
         QCOMPARE(namedChild<QLineEdit>(*dlg, "folderEdit")->maxLength(), 260);
     }
@@ -239,14 +244,17 @@ private slots:
         typeFolder(*dlg, folder);
         click(*dlg, "selectedFramesRadio");
         click(*dlg, "overwriteCheck");
+        click(*dlg, "metadataCheck");
         click(*dlg, "okButton");
         QVERIFY(!dlg->isVisible());
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         QCOMPARE(QString::fromStdString(dlg->folder()), folder);
         QCOMPARE(dlg->selectedOnly(), true);
         QVERIFY(dlg->overwriteAlways());
+        QVERIFY(!dlg->keepMetadata());
         QCOMPARE(stored("CUTOUT_MODE").toInt(), 1);
         QCOMPARE(stored("CUTOUT_OVERWRITE").toInt(), 1);
+        QCOMPARE(stored("CUTOUT_METADATA").toInt(), 0);
         QCOMPARE(stored("CUTOUT_MIRUNEDISP").toInt(), 0);
         // With no browser the folder differs from the browser's empty answer: it becomes
         // the remembered folder.

@@ -24,12 +24,12 @@ using testpic::Texts;
 
 class FakeWriter : public cutter::PictureWriter {
 public:
-    bool writePicture(const std::string& path, const core::Picture& picture) override
+    bool writePicture(const std::string& path, const core::Picture& picture, const core::PictureMetadata&) override
     {
         pictures.push_back({path, picture});
         return succeed;
     }
-    bool writeAlphaRecord(const std::string& path, const core::PngRecord& record) override
+    bool writeAlphaRecord(const std::string& path, const core::PngRecord& record, const core::PictureMetadata&) override
     {
         alphaRecords.push_back({path, record.width(), record.height(), record.alpha()});
         return succeed;

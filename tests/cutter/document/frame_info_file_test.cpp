@@ -28,12 +28,12 @@ constexpr std::string_view kSaveFramesQuestion = "枠が作成されています
 // The document needs a writer to exist; nothing here saves a picture.
 class UnusedPictureWriter : public PictureWriter {
 public:
-    bool writePicture(const std::string&, const core::Picture&) override
+    bool writePicture(const std::string&, const core::Picture&, const core::PictureMetadata&) override
     {
         ADD_FAILURE() << "picture written";
         return false;
     }
-    bool writeAlphaRecord(const std::string&, const core::PngRecord&) override
+    bool writeAlphaRecord(const std::string&, const core::PngRecord&, const core::PictureMetadata&) override
     {
         ADD_FAILURE() << "alpha record written";
         return false;

@@ -19,10 +19,14 @@
 #include "cutter/tools/windows/bat_proc_dlg.h"
 #include "cutter/tools/windows/g_conv_dlg.h"
 #include "cutter/view/zoom_table.h"
+#include "core/orvik32.h"
 #include "shell_common/utf8_text.h"
 #include "support/modal_answer.h"
+#include "support/picture_builders.h"
 #include "support/qt_test_suites.h"
+#include "support/sample_metadata.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -459,6 +463,50 @@ private slots:
             effect.check(w);
             QVERIFY2(!QTest::currentTestFailed(), qPrintable(name));
             QDir::setCurrent(previous);
+        }
+    }
+
+    void theCutOutDialogsMetadataSettingDecidesWhatTheFilesCarry_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("checked: the frames keep the profile and EXIF data") << true;
+        QTest::newRow("unchecked: the frames carry none") << false;
+    }
+
+    void theCutOutDialogsMetadataSettingDecidesWhatTheFilesCarry()
+    {
+        QFETCH(bool, keep);
+        const std::vector<uint8_t> profile = testpic::adobeRgbProfile();
+        if (profile.empty())
+            QSKIP("no ICC profiles in /usr/share/color/icc/ghostscript");
+        const QString picture = m_dir.path() + "/camera.jpg";
+        QCOMPARE(orvik::CJpgLoad().JpgSave(shell::toUtf8String(picture).c_str(), testpic::photoLike(200, 150, 2),
+                                           {profile, testpic::sampleExifBlock(false, 6, 200, 150)}),
+                 0);
+        const QString folder = m_dir.path() + (keep ? "/kept" : "/stripped");
+        QVERIFY(QDir().mkpath(folder));
+        Window w;
+        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(picture)));
+        w.makeFrames();
+        for (int i = 0; i < kFrameLimit; ++i)
+            if (w.doc.IsFrame(i))
+                w.doc.GetFrame(i).outputType = 3; // JPEG full colour
+        answer<CCutOutDlg>([folder, keep](CCutOutDlg* d) {
+            testpic::namedChild<QLineEdit>(*d, "folderEdit")->setText(folder);
+            auto* check = testpic::namedChild<QCheckBox>(*d, "metadataCheck");
+            if (check->isChecked() != keep)
+                QTest::mouseClick(check, Qt::LeftButton);
+            QTest::mouseClick(testpic::namedChild<QPushButton>(*d, "okButton"), Qt::LeftButton);
+        });
+        w.router().action(cmd::kCutOut)->trigger();
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(answered<CCutOutDlg>());
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(files.size(), 3);
+        for (const QString& name : files) {
+            const core::PictureMetadata back = testpic::jpegMetadata(shell::toUtf8String(folder + "/" + name));
+            QCOMPARE(back.iccProfile == profile, keep);
+            QCOMPARE(testpic::exifNumber(back.exif, 274), keep ? int64_t(1) : int64_t(-1));
         }
     }
 

@@ -3,9 +3,12 @@
 #include "conversion_fixture.h"
 
 #include "core/listing/picture_file_list.h"
+#include "core/orvik32.h"
 #include "core/png/png_load.h"
 #include "core/png/record_builders.h"
 #include "cutter/tools/conversion/file_list_rows.h"
+#include "support/file_bytes.h"
+#include "support/sample_metadata.h"
 #include "support/shell_quote.h"
 
 #include <sys/wait.h>
@@ -164,6 +167,65 @@ TEST_F(TrimoraConvertTest, FailuresExistingFilesAndWrongCommandLines)
         EXPECT_EQ(runProgram(args), 2);
     }
     EXPECT_EQ(runProgram("--help"), 0);
+}
+
+TEST_F(TrimoraConvertTest, ConvertedFilesKeepTheProfileAndTheExifDataUnlessStripped)
+{
+    const std::vector<uint8_t> profile = testpic::adobeRgbProfile();
+    if (profile.empty())
+        GTEST_SKIP() << "no ICC profiles in /usr/share/color/icc/ghostscript";
+    const fs::path camera = dir.path() / "camera";
+    fs::create_directories(camera);
+    const std::string picture = (camera / "shot.jpg").string();
+    ASSERT_EQ(orvik::CJpgLoad().JpgSave(picture.c_str(), testpic::photoLike(120, 80, 4),
+                                        {profile, testpic::sampleExifBlock(false, 6, 120, 80)}),
+              0);
+    const struct {
+        const char* args;
+        const char* file;
+        int width, height;
+        bool kept;
+    } cases[] = {
+        {"--type 3 --scale 50", "shot.jpg", 60, 40, true},
+        {"--type 5 --size 30x30", "shot.tif", 30, 20, true},
+        {"--type 9 --rotate 90", "shot.png", 80, 120, true},
+        {"--type 3 --strip-metadata", "shot.jpg", 120, 80, false},
+        {"--type 9 --strip-metadata", "shot.png", 120, 80, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string out = (dir.path() / "converted").string();
+        fs::remove_all(out);
+        ASSERT_EQ(runProgram(std::string(c.args) + " --out " + quoted(out) + " " + quoted(picture)), 0) << errors;
+        const std::string path = out + "/" + c.file;
+        if (fs::path(path).extension() == ".tif") {
+            EXPECT_TRUE(testpic::tiffProfile(path) == profile);
+            const std::string values = testpic::tiffExifValues(path);
+            EXPECT_NE(values.find("PixelXDimension=" + std::to_string(c.width) + "\nPixelYDimension="
+                                  + std::to_string(c.height)),
+                      std::string::npos)
+                << values;
+            continue;
+        }
+        const core::PictureMetadata back = fs::path(path).extension() == ".jpg" ? testpic::jpegMetadata(path)
+                                                                                : testpic::pngMetadata(path);
+        EXPECT_EQ(back.iccProfile == profile, c.kept);
+        EXPECT_EQ(back.exif.empty(), !c.kept);
+        if (c.kept) {
+            EXPECT_EQ(testpic::exifNumber(back.exif, 274), 1);
+            EXPECT_EQ(testpic::exifNumber(back.exif, 40962), c.width);
+            EXPECT_EQ(testpic::exifNumber(back.exif, 40963), c.height);
+        }
+    }
+
+    // Converted into its own name, the picture keeps what it had.
+    ASSERT_EQ(runProgram("--type 3 --scale 50 --overwrite always --out " + quoted(camera.string()) + " " + quoted(picture)),
+              0)
+        << errors;
+    const core::PictureMetadata rewritten = testpic::jpegMetadata(picture);
+    EXPECT_TRUE(rewritten.iccProfile == profile);
+    EXPECT_EQ(testpic::exifNumber(rewritten.exif, 274), 1);
+    EXPECT_EQ(testpic::exifNumber(rewritten.exif, 40962), 60);
 }
 
 TEST_F(TrimoraConvertTest, InterruptedRunKeepsCompleteFilesOnly)

@@ -20,8 +20,8 @@ namespace viewtest {
 
 class NoWriter : public cutter::PictureWriter {
 public:
-    bool writePicture(const std::string&, const core::Picture&) override { return false; }
-    bool writeAlphaRecord(const std::string&, const core::PngRecord&) override { return false; }
+    bool writePicture(const std::string&, const core::Picture&, const core::PictureMetadata&) override { return false; }
+    bool writeAlphaRecord(const std::string&, const core::PngRecord&, const core::PictureMetadata&) override { return false; }
 };
 
 struct ViewRig {
