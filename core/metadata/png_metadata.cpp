@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace core::metadata {
@@ -72,9 +74,16 @@ std::vector<uint8_t> iccFromChunk(const std::vector<uint8_t>& data)
     return profile && isWholeIccProfile(*profile) ? std::move(*profile) : std::vector<uint8_t>{};
 }
 
+// "Raw profile type " and the profile's name: "exif", or "APP1" for a JPEG's APP1 segment
+// kept whole (ImageMagick spells it either way).
 bool isRawExifKeyword(std::string_view keyword)
 {
-    return keyword == "Raw profile type exif" || keyword == "Raw profile type APP1";
+    constexpr std::string_view kPrefix = "Raw profile type ";
+    if (!keyword.starts_with(kPrefix))
+        return false;
+    std::string name(keyword.substr(kPrefix.size()));
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) { return char(std::tolower(uint8_t(c))); });
+    return name == "exif" || name == "app1";
 }
 
 // True when a text chunk's keyword names EXIF data: checked on the chunk's first bytes,

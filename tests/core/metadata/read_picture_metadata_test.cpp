@@ -118,6 +118,8 @@ TEST(ReadPictureMetadata, PngChunks)
     };
     const std::string raw = metatest::rawProfileText("exif", metatest::prefixed("Exif\0\0", 6, block));
     const Bytes rawText = metatest::pngChunk("tEXt", text("Raw profile type exif", raw));
+    const Bytes rawApp1 = metatest::pngChunk("tEXt", text("Raw profile type app1", raw));
+    const Bytes rawIptc = metatest::pngChunk("tEXt", text("Raw profile type iptc", raw));
     Bytes compressedRaw = text("Raw profile type exif", "");
     compressedRaw.push_back(0);
     const Bytes rawBody = metatest::zlibCompress(Bytes(raw.begin(), raw.end()));
@@ -138,6 +140,8 @@ TEST(ReadPictureMetadata, PngChunks)
         {"eXIf with the JPEG prefix", metatest::pngFile({metatest::pngChunk("eXIf", metatest::prefixed("Exif\0\0", 6, block))}), {}, block},
         {"raw profile text", metatest::pngFile({}, {rawText}), {}, block},
         {"compressed raw profile text", metatest::pngFile({rawZtxt}), {}, block},
+        {"raw profile text of a JPEG's APP1 segment", metatest::pngFile({rawApp1}), {}, block},
+        {"raw profile text of another profile", metatest::pngFile({rawIptc}), {}, {}},
         {"eXIf is preferred to raw profile text", metatest::pngFile({rawZtxt}, {metatest::pngChunk("eXIf", exifBlock())}), {}, exifBlock()},
         {"damaged check sums", metatest::pngFile({metatest::pngChunk("iCCP", iccp, 1), metatest::pngChunk("eXIf", block, 1)}), {}, {}},
         {"a profile inflating past its bound", metatest::pngFile({bomb, exif}), {}, block},
@@ -292,7 +296,8 @@ TEST(ReadPictureMetadata, OtherTypesAndNonFilesGiveNothing)
 }
 
 // ImageMagick embeds a profile and an EXIF block in JPEG (a profile of four chunks),
-// PNG (eXIf after the image data), TIFF (the profile) and PSD (the profile).
+// PNG (eXIf after the image data, or raw profile text), TIFF (the profile) and PSD (the
+// profile).
 TEST(ReadPictureMetadata, FilesImageMagickWrites)
 {
     if (!metatest::haveImageMagick())
@@ -309,6 +314,14 @@ TEST(ReadPictureMetadata, FilesImageMagickWrites)
         const char* type;
         bool keepsExif;
     } outputs[] = {{"jpg", true}, {"png", true}, {"tif", false}, {"psd", false}};
+    // Made straight from the profiles, a PNG keeps the APP1 segment as raw profile text.
+    const std::string png = dir.file("rose.png");
+    ASSERT_EQ(std::system(("convert rose: -profile '" + dir.file("big.icc") + "' -profile 'APP1:" + dir.file("camera.app1")
+                           + "' '" + png + "'").c_str()), 0);
+    const core::PictureMetadata fromPng = core::readPictureMetadata(png);
+    EXPECT_TRUE(fromPng.iccProfile == profile);
+    EXPECT_EQ(fromPng.exif, block);
+
     for (const auto& output : outputs) {
         SCOPED_TRACE(output.type);
         const std::string file = dir.file(std::string("copy.") + output.type);
