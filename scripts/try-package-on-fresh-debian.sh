@@ -58,8 +58,8 @@ cd /tmp/trial
 export DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8
 
 apt-get update >apt-update.log 2>&1 || { cat apt-update.log; echo "FAIL: apt-get update"; exit 1; }
-apt-get install -y ./trimora_*.deb >apt-install.log 2>&1 || { tail -40 apt-install.log; echo "FAIL: apt install"; exit 1; }
-pass "apt install $(ls trimora_*.deb): $(grep -E '^[0-9]+ upgraded' apt-install.log)"
+apt-get install -y ./*.deb >apt-install.log 2>&1 || { tail -40 apt-install.log; echo "FAIL: apt install"; exit 1; }
+pass "apt install $(ls *.deb): $(grep -E '^[0-9]+ upgraded' apt-install.log)"
 grep -E '^(Need to get|After this operation)' apt-install.log
 echo "installed: $(dpkg-query -W -f='${Package} ${Version}, Installed-Size ${Installed-Size} kB' trimora)"
 grep -E '^(W|E): ' apt-install.log && fail "apt install printed warnings or errors"
