@@ -15,6 +15,8 @@
 #include <set>
 #include <thread>
 
+#include <sys/wait.h>
+
 using namespace pipelink;
 using namespace std::chrono_literals;
 
@@ -191,6 +193,10 @@ TEST_F(CutterLinkTest, AHungBrowserEndsTheLinkWithinTheBound)
     ASSERT_TRUE(link.active());
     const pid_t pid = link.browserPid();
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    // A stop takes effect when the child is next scheduled; on a busy machine that can be
+    // after the command below was answered. Its stop report is left for the launcher.
+    siginfo_t stopped{};
+    ASSERT_EQ(::waitid(P_PID, id_t(pid), &stopped, WSTOPPED | WNOWAIT), 0);
     EXPECT_EQ(link.SendBrowserCommand(LINK_STATUS), kLinkFailed);
     EXPECT_FALSE(link.active());
     EXPECT_FALSE(link.pipesMade());
