@@ -7,6 +7,8 @@
 // every libtiff-based reader would warn about our files, and the directory it points at
 // only names the rule set the data follows.
 
+#include "core/metadata/exif_tree.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,14 +17,8 @@
 
 namespace orvik {
 
-struct ExifDirectoryEntry {
-    uint16_t tag = 0;
-    uint16_t type = 0;
-    uint32_t count = 0;
-    // The count values, in the block's byte order.
-    std::vector<uint8_t> value;
-};
-using ExifDirectory = std::vector<ExifDirectoryEntry>;
+// The entries of a directory, each value in the block's byte order.
+using ExifDirectory = core::metadata::ExifFields;
 
 struct TiffExif {
     bool bigEndian = false; // the byte order of the values
@@ -35,8 +31,8 @@ struct TiffExif {
 };
 
 // The parts of a TIFF-structured EXIF block ("II*\0" or "MM\0*" and IFD0) a TIFF file can
-// carry. Entries of an unknown type or whose values lie outside the block are left out;
-// a block that cannot be read gives an empty result.
+// carry, read as an EXIF tree (what it leaves out of a damaged block stays out here) without
+// the entries that hold no value; a block that cannot be read gives an empty result.
 TiffExif tiffExifFromBlock(std::span<const uint8_t> block);
 
 // The bytes of the directory when it starts at file offset `at` (even) in a file of the

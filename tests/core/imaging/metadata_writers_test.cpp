@@ -1,6 +1,7 @@
 // The JPEG, PNG and TIFF writers store a picture's profile and EXIF data so that the codec
 // libraries and ImageMagick find them again, and add nothing when there is none.
 #include "core/imaging/codec_loads.h"
+#include "core/metadata/exif_tree.h"
 #include "core/orvik32.h"
 #include "core/png/png_load.h"
 #include "support/file_bytes.h"
@@ -259,6 +260,28 @@ TEST(MetadataWriters, TiffWritesThePictureWhateverADamagedExifBlockHolds)
         ASSERT_EQ(write(Writer::Tiff, path, {{}, block}), 0);
         EXPECT_TRUE(testpic::sameColours(testpic::photoLike(40, 30), codectest::loadTiff(path)));
     }
+}
+
+// A block whose EXIF pointer leads back to IFD0: the loop is not followed, so the file gets
+// the camera's text but no EXIF directory copied from IFD0 with a pointer gone stale.
+TEST(MetadataWriters, TiffLeavesOutAnExifDirectoryThatLoopsBackToIfd0)
+{
+    const std::vector<uint8_t> block = {
+        'I', 'I', 42, 0, 8, 0, 0, 0,                  // header, IFD0 at 8
+        2, 0,                                         // two entries
+        0x0F, 0x01, 2, 0, 4, 0, 0, 0, 'C', 'a', 'm', 0, // Make "Cam"
+        0x69, 0x87, 4, 0, 1, 0, 0, 0, 8, 0, 0, 0,     // EXIF IFD at 8: IFD0 again
+        0, 0, 0, 0,
+    };
+    testpic::TempDir dir;
+    const std::string path = dir.file("looped.tif");
+    ASSERT_EQ(write(Writer::Tiff, path, {{}, block}), 0);
+    EXPECT_EQ(testpic::tiffExifValues(path), "Make=Cam\n");
+    const std::vector<uint8_t> file = testpic::readFileBytes(path);
+    const core::metadata::MemorySource source(file);
+    const auto tree = core::metadata::readExifTree(source, [](uint16_t) { return true; }, 1 << 20);
+    ASSERT_TRUE(tree);
+    EXPECT_FALSE(tree->exif);
 }
 
 } // namespace
