@@ -114,7 +114,9 @@ bool QtBuildFeedback::progressCancelled()
     // The program stays responsive: pending events (the cancel button's click among them)
     // are handled at each look.
     QApplication::processEvents();
-    return m_dialog && m_dialog->cancelled();
+    // One read of the guarded pointer: the dialog may go away while events run.
+    const CProgressDlg* dialog = m_dialog.data();
+    return dialog && dialog->cancelled();
 }
 
 void QtBuildFeedback::stepProgress(std::string_view name)

@@ -47,19 +47,19 @@ QMimeData* CMiruneView::dragData(std::vector<int>* draggedFolders) const
     }
     if (urls.isEmpty())
         return nullptr;
-    auto* data = new QMimeData;
-    data->setUrls(urls);
-    return data;
+    auto* dragged = new QMimeData;
+    dragged->setUrls(urls);
+    return dragged;
 }
 
 void CMiruneView::startDrag(Qt::DropActions)
 {
     m_draggedFolders.clear();
-    QMimeData* data = dragData(&m_draggedFolders);
-    if (data == nullptr)
+    QMimeData* dragged = dragData(&m_draggedFolders);
+    if (dragged == nullptr)
         return;
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(dragged);
     if (QListWidgetItem* current = currentItem())
         drag->setPixmap(current->icon().pixmap(iconSize()));
     m_dragFromHere = true;
