@@ -8,6 +8,7 @@
 
 #include "core/metadata/picture_metadata.h"
 #include "core/picture.h"
+#include "core/row_progress.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,13 @@ public:
     int JpgOpen(const char* path, size_t* size);
     // Decodes into a zeroed buffer of at least the size JpgOpen gave; releases the file.
     int JpgLoad(std::span<uint8_t> buffer);
+    // JpgLoad in two steps, for a record that others read while its rows come in: the
+    // headers and palette written into the zeroed buffer (0, or -3 when it is too small,
+    // the file released then), and afterwards the rows decoded into it from the top, their
+    // count published to progress when one is given (0, or -2 on a damaged file; the
+    // file is released either way).
+    int JpgStartRecord(std::span<uint8_t> buffer);
+    int JpgLoadRows(std::span<uint8_t> buffer, core::RowProgress* progress);
     void JpgAbort();
     // 24-bit, 16-bit and 8-bit pictures (grey palettes as grey JPEG). The metadata goes
     // in as given: the EXIF block as an APP1 marker when it fits one, the profile in
@@ -78,6 +86,10 @@ public:
 
 private:
     struct Reader;
+    // 0 when a reader is open and the buffer holds its record; -1 without a reader, -3
+    // (the reader let go) for a buffer too small.
+    int checkBuffer(std::span<uint8_t> buffer);
+
     Reader* m_reader = nullptr;
     int m_width = 0;
     int m_height = 0;

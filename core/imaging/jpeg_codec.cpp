@@ -99,7 +99,7 @@ struct CJpgLoad::Reader {
     size_t byteSize;
 
     bool readHeader();
-    bool decodeRows(const DibBuffer& out);
+    bool decodeRows(const DibBuffer& out, core::RowProgress* rowsDone);
 };
 
 // Everything up to the picture's size and colour form. False on any error.
@@ -139,8 +139,9 @@ bool CJpgLoad::Reader::readHeader()
     return true;
 }
 
-// Decodes every row into the record whose headers are already written.
-bool CJpgLoad::Reader::decodeRows(const DibBuffer& out)
+// Decodes every row into the record whose headers are already written, publishing each
+// complete row to rowsDone when it is given.
+bool CJpgLoad::Reader::decodeRows(const DibBuffer& out, core::RowProgress* rowsDone)
 {
     Reader& r = *this;
     if (setjmp(r.error.jump))
@@ -163,6 +164,8 @@ bool CJpgLoad::Reader::decodeRows(const DibBuffer& out)
             return false;
         if (r.cmyk)
             cmykToBgr(cmykRow[0], row, r.cinfo.output_width, r.adobeInverted);
+        if (rowsDone)
+            rowsDone->publish(int(y) + 1);
     }
     return true;
 }
@@ -374,20 +377,41 @@ int CJpgLoad::JpgOpen(const char* path, size_t* size)
 
 int CJpgLoad::JpgLoad(std::span<uint8_t> buffer)
 {
-    Reader* r = m_reader;
-    if (!r)
+    const int started = JpgStartRecord(buffer);
+    return started != 0 ? started : JpgLoadRows(buffer, nullptr);
+}
+
+int CJpgLoad::checkBuffer(std::span<uint8_t> buffer)
+{
+    if (!m_reader)
         return -1;
-    if (buffer.size() < r->byteSize) {
+    if (buffer.size() < m_reader->byteSize) {
         JpgAbort();
         return -3;
     }
+    return 0;
+}
+
+int CJpgLoad::JpgStartRecord(std::span<uint8_t> buffer)
+{
+    if (const int failure = checkBuffer(buffer))
+        return failure;
+    Reader* r = m_reader;
     const DibBuffer out = startDib(buffer.data(), r->dib);
     for (uint32_t i = 0; i < r->dib.paletteEntries; ++i) {
         uint8_t* entry = out.palette() + 4 * i;
         entry[0] = entry[1] = entry[2] = uint8_t(i);
         entry[3] = 0;
     }
-    const bool ok = r->decodeRows(out);
+    return 0;
+}
+
+int CJpgLoad::JpgLoadRows(std::span<uint8_t> buffer, core::RowProgress* progress)
+{
+    if (const int failure = checkBuffer(buffer))
+        return failure;
+    Reader* r = m_reader;
+    const bool ok = r->decodeRows(dibBufferOf(buffer.data(), r->dib), progress);
     JpgAbort();
     return ok ? 0 : -2;
 }

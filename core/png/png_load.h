@@ -7,7 +7,8 @@
 // records from the others. libpng's errors and warnings, and a file that is no PNG, are
 // shown through the message reporter.
 //
-// Its parts, in core/png/: png_load.cpp (life, reporter, own record), png_read.cpp,
+// Its parts, in core/png/: png_load.cpp (life, reporter, own record), png_read.cpp (with
+// PngRowReader, png_row_reader.h, which reads a file's header and then its rows),
 // png_write.cpp (with png_codes.h, their result codes, and png_messages.cpp, libpng's
 // messages), record_to_picture.cpp and png_transform.cpp (crop, turn, scale).
 
@@ -34,6 +35,7 @@ public:
     CPngLoad& operator=(const CPngLoad&) = delete;
 
     void setReporter(Reporter reporter);
+    const Reporter& reporter() const { return m_reporter; }
     // Records whose pixel block would pass this many bytes are refused when read.
     void setMaxRecordBytes(uint64_t bytes);
 

@@ -1,13 +1,14 @@
-// Reading a PNG file into the own record (PngOpen).
+// Reading a PNG file: PngRowReader, and the own record it fills (PngOpen).
 //
 // libpng reports errors by longjmp. Every setjmp of the reader is in this file, inside
-// the two plain functions readHeader and readRows, whose frames hold no object with a
+// the two plain functions readPngHeader and readPngRows, whose frames hold no object with a
 // destructor; what they fill lives in a PngReadSession of plain members and in buffers
 // allocated before the jump point was set.
 
-#include "core/png/png_load.h"
 #include "core/png/png_codes.h"
+#include "core/png/png_load.h"
 #include "core/png/png_messages.h"
+#include "core/png/png_row_reader.h"
 #include "core/unique_file.h"
 
 #include <png.h>
@@ -19,14 +20,7 @@
 
 namespace core {
 
-namespace {
-
-using png_detail::PngMessageTarget;
-
-using png_detail::PngReadCode;
-
-constexpr size_t kSignatureBytes = 8;
-constexpr size_t kMacBinaryHeaderBytes = 128;
+namespace png_detail {
 
 struct PngReadSession {
     PngMessageTarget messages;
@@ -39,7 +33,19 @@ struct PngReadSession {
     int bitsPerPixel = 0;
     int alpha = 0;
     size_t libpngRowBytes = 0;
+    int passes = 1;
 };
+
+} // namespace png_detail
+
+namespace {
+
+using png_detail::PngMessageTarget;
+using png_detail::PngReadCode;
+using png_detail::PngReadSession;
+
+constexpr size_t kSignatureBytes = 8;
+constexpr size_t kMacBinaryHeaderBytes = 128;
 
 void reportNotPng(const PngMessageTarget& messages)
 {
@@ -62,8 +68,9 @@ bool readSignature(FILE* file)
 }
 
 // The transformations that turn each kind of PNG into blue-green-red(-alpha) rows of 8
-// bits a channel; grey images stay grey and are refused by the caller.
-void requestTransformations(png_structp png, png_infop info)
+// bits a channel; grey images stay grey and are refused by the caller. The number of
+// passes the rows are read in.
+int requestTransformations(png_structp png, png_infop info)
 {
     const int colourType = png_get_color_type(png, info);
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -97,10 +104,10 @@ void requestTransformations(png_structp png, png_infop info)
         break;
     }
     // Interlaced files are read whole by png_read_image, which wants this asked first.
-    png_set_interlace_handling(png);
+    return png_set_interlace_handling(png);
 }
 
-PngReadCode readHeader(PngReadSession* s)
+PngReadCode readPngHeader(PngReadSession* s)
 {
     s->file.reset(std::fopen(s->messages.path, "rb"));
     if (!s->file)
@@ -123,7 +130,7 @@ PngReadCode readHeader(PngReadSession* s)
     png_init_io(s->png, s->file.get());
     png_set_sig_bytes(s->png, int(kSignatureBytes));
     png_read_info(s->png, s->info);
-    requestTransformations(s->png, s->info);
+    s->passes = requestTransformations(s->png, s->info);
     png_read_update_info(s->png, s->info);
 
     // PNG sides are at most 2^31 - 1, and libpng's own limits are lower still.
@@ -135,12 +142,20 @@ PngReadCode readHeader(PngReadSession* s)
     return PngReadCode::Done;
 }
 
-// An error ends the read like its end: the rows libpng had not reached stay zero.
-PngReadCode readRows(PngReadSession* s, png_bytepp rows)
+// An error ends the read like its end: the rows libpng had not reached stay as they were.
+// Rows of a file read in one pass are published one by one.
+PngReadCode readPngRows(PngReadSession* s, png_bytepp rows, RowProgress* progress)
 {
     if (setjmp(png_jmpbuf(s->png)))
         return PngReadCode::Done;
-    png_read_image(s->png, rows);
+    if (progress && s->passes == 1) {
+        for (int y = 0; y < s->height; ++y) {
+            png_read_row(s->png, rows[y], nullptr);
+            progress->publish(y + 1);
+        }
+    } else {
+        png_read_image(s->png, rows);
+    }
     png_read_end(s->png, s->end);
     return PngReadCode::Done;
 }
@@ -156,30 +171,53 @@ void closeSession(PngReadSession* s)
 
 } // namespace
 
+PngRowReader::PngRowReader(std::string path, const Reporter& reporter)
+    : m_path(std::move(path)), m_session(std::make_unique<PngReadSession>())
+{
+    m_session->messages = {m_path.c_str(), &reporter};
+}
+
+PngRowReader::~PngRowReader() { closeSession(m_session.get()); }
+
+bool PngRowReader::readHeader()
+{
+    m_headerRead = readPngHeader(m_session.get()) == PngReadCode::Done;
+    return m_headerRead;
+}
+
+int PngRowReader::width() const { return m_session->width; }
+int PngRowReader::height() const { return m_session->height; }
+int PngRowReader::bitsPerPixel() const { return m_session->bitsPerPixel; }
+bool PngRowReader::alpha() const { return m_session->alpha != 0; }
+size_t PngRowReader::rowBytes() const { return m_session->libpngRowBytes; }
+
+void PngRowReader::readRows(uint8_t* const* rows, RowProgress* progress)
+{
+    // After a failed header libpng's state is spent: nothing is read.
+    if (!m_headerRead)
+        return;
+    readPngRows(m_session.get(), const_cast<png_bytepp>(rows), progress);
+}
+
 int64_t CPngLoad::PngOpen(const char* path)
 {
     PngAbort();
     if (!path)
         return -1;
-    PngReadSession session;
-    session.messages = {path, &m_reporter};
-    int64_t result = -1;
-    if (readHeader(&session) == PngReadCode::Done
-        && (session.bitsPerPixel == 24 || session.bitsPerPixel == 32)) {
-        // Rows without alpha are read straight into the picture they make.
-        PngRecord record = session.bitsPerPixel == 24 && session.alpha == 0
-                               ? PngRecord::allocateInPicture(session.width, session.height, m_maxRecordBytes)
-                               : PngRecord::allocate(session.width, session.height, session.bitsPerPixel,
-                                                     session.alpha != 0, m_maxRecordBytes);
-        if (record && session.libpngRowBytes <= size_t(record.rowBytes())) {
-            readRows(&session, record.rows());
-            m_record = std::move(record);
-            m_pictureSize = pictureSizeFor(m_record.width(), m_record.height());
-            result = m_pictureSize;
-        }
-    }
-    closeSession(&session);
-    return result;
+    PngRowReader reader(path, m_reporter);
+    if (!reader.readHeader() || (reader.bitsPerPixel() != 24 && reader.bitsPerPixel() != 32))
+        return -1;
+    // Rows without alpha are read straight into the picture they make.
+    PngRecord record = reader.bitsPerPixel() == 24 && !reader.alpha()
+                           ? PngRecord::allocateInPicture(reader.width(), reader.height(), m_maxRecordBytes)
+                           : PngRecord::allocate(reader.width(), reader.height(), reader.bitsPerPixel(),
+                                                 reader.alpha(), m_maxRecordBytes);
+    if (!record || reader.rowBytes() > size_t(record.rowBytes()))
+        return -1;
+    reader.readRows(record.rows(), nullptr);
+    m_record = std::move(record);
+    m_pictureSize = pictureSizeFor(m_record.width(), m_record.height());
+    return m_pictureSize;
 }
 
 } // namespace core

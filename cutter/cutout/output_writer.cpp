@@ -89,7 +89,7 @@ bool OutputWriter::write(OutputFormat format, const std::string& path, const cor
         return false;
     if (writeNow(format, file.temporaryPath().c_str(), pic, metadataFor(format, pic, source)) < 0)
         return false;
-    return file.commit(replaceExisting);
+    return commit(file, replaceExisting);
 }
 
 bool OutputWriter::writeAlphaRecord(const std::string& path, const core::PngRecord& record,
@@ -102,6 +102,13 @@ bool OutputWriter::writeAlphaRecord(const std::string& path, const core::PngReco
     if (m_keepMetadata && !source.empty())
         extras.metadata = core::metadataForOutput(source, record.width(), record.height(), core::MetadataColour::Rgb);
     if (m_png.PngSaveRecord(file.temporaryPath().c_str(), record, extras) < 0)
+        return false;
+    return commit(file, replaceExisting);
+}
+
+bool OutputWriter::commit(core::PendingFile& file, bool replaceExisting)
+{
+    if (replaceExisting && m_replaceGate && !m_replaceGate())
         return false;
     return file.commit(replaceExisting);
 }

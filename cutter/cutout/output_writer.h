@@ -8,11 +8,13 @@
 
 #include "core/metadata/picture_metadata.h"
 #include "core/orvik32.h"
+#include "core/pending_file.h"
 #include "core/picture.h"
 #include "core/png/png_load.h"
 #include "core/png/png_record.h"
 #include "cutter/document/output_types.h"
 
+#include <functional>
 #include <string>
 
 namespace cutter {
@@ -36,6 +38,11 @@ public:
     // Off: files carry no metadata, whatever the source holds (on by default).
     void setKeepMetadata(bool keep) { m_keepMetadata = keep; }
 
+    // Asked before a finished file may replace one at its path; a false answer drops the
+    // file and fails the write. A cut-out from a picture still being decoded holds such
+    // files back until the picture is known to be whole.
+    void setReplaceGate(std::function<bool()> gate) { m_replaceGate = std::move(gate); }
+
     // Where libpng's messages go (stderr when not set).
     void setPngReporter(core::CPngLoad::Reporter reporter) { m_png.setReporter(std::move(reporter)); }
 
@@ -44,12 +51,14 @@ private:
                  const core::PictureMetadata& metadata);
     core::PictureMetadata metadataFor(OutputFormat format, const core::Picture& pic,
                                       const core::PictureMetadata& source) const;
+    bool commit(core::PendingFile& file, bool replaceExisting);
 
     orvik::CJpgLoad m_jpg;
     orvik::CTiffLoad m_tiff;
     orvik::CGifLoad m_gif;
     core::CPngLoad m_png;
     bool m_keepMetadata = true;
+    std::function<bool()> m_replaceGate;
 };
 
 } // namespace cutter

@@ -3,6 +3,7 @@
 #include "cutter/document/trimora_doc.h"
 
 #include "core/dib.h"
+#include "core/loading/type_detection.h"
 #include "cutter/document/document_messages.h"
 #include "cutter/document/name_pattern.h"
 
@@ -64,11 +65,16 @@ bool CTrimoraDoc::LoadPicture(const std::string& path)
         }
         m_picture = std::move(pic);
     }
+    pictureLoaded(path);
+    return true;
+}
+
+void CTrimoraDoc::pictureLoaded(const std::string& path)
+{
     // Read once here: cut-outs and a save over this very file all take it from the document.
     m_metadata = core::readPictureMetadata(path);
     m_pictureLoaded = true;
     showPictureSize();
-    return true;
 }
 
 bool CTrimoraDoc::OnOpenDocument(const std::string& path)
@@ -77,11 +83,48 @@ bool CTrimoraDoc::OnOpenDocument(const std::string& path)
     emptyFrameClipboard();
     if (!LoadPicture(path))
         return false;
+    pictureOpened(path);
+    return true;
+}
+
+std::unique_ptr<core::StreamedPicture> CTrimoraDoc::OpenDocumentDecodingRows(const std::string& path)
+{
+    if (m_picture)
+        return nullptr;
+    // The type as LoadPicture finds it: PNG by the name, every other by the first bytes
+    // (one look; a file that is not there yet is left to the whole open and its waits).
+    std::string type;
+    const bool png = strcasecmp(extensionOf(path).c_str(), "png") == 0;
+    if (png)
+        type = "png";
+    else if (!core::DetectType(path.c_str(), type, core::OpenRetry{1, std::chrono::milliseconds(0)}))
+        return nullptr;
+    // Its messages go where the whole load's go: libpng's to the PNG object's reporter,
+    // a damaged JPEG to the worker's.
+    core::StreamedPicture::Reporter reporter = m_png.reporter();
+    if (!png)
+        reporter = [this](std::string_view text) { m_worker.ReportError(text); };
+    auto decode = std::make_unique<core::StreamedPicture>(std::move(reporter));
+    core::Picture pic = decode->open(path, type, kPictureSizeLimit, kPictureSizeLimit);
+    if (!pic)
+        return nullptr;
+
+    ClearUndo();
+    emptyFrameClipboard();
+    m_picturePath = path;
+    m_extension = extensionOf(path);
+    m_picture = std::move(pic);
+    pictureLoaded(path);
+    pictureOpened(path);
+    return decode;
+}
+
+void CTrimoraDoc::pictureOpened(const std::string& path)
+{
     RenameAllFrames(pictureNameOf(path));
     setPathName(path);
     m_modified = false;
     m_observer->updateAllViews();
-    return true;
 }
 
 bool CTrimoraDoc::ClosePicture()

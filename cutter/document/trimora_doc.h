@@ -15,6 +15,7 @@
 // engine), frame_mesh.cpp (frames laid out as a mesh).
 
 #include "core/dib_ctrl.h"
+#include "core/loading/streamed_picture.h"
 #include "core/picture.h"
 #include "core/png/png_load.h"
 #include "core/profile.h"
@@ -134,6 +135,13 @@ public:
     bool ReadFrameInfo(const std::string& path);
 
     bool OnOpenDocument(const std::string& path);
+    // Opens the picture file like OnOpenDocument, but leaves its rows to the returned
+    // decode: the document holds the picture at once, its rows zero, and they fill in
+    // from the top while the decode runs, so that frames can be cut from the rows already
+    // there. Only a document without a picture is opened this way, and only files whose
+    // rows are the picture as they stand (core/loading/streamed_picture.h); null, the
+    // document untouched, for every other, which OnOpenDocument then opens whole.
+    std::unique_ptr<core::StreamedPicture> OpenDocumentDecodingRows(const std::string& path);
     bool SaveModified();
 
     const core::Picture& picture() const { return m_picture; }
@@ -165,6 +173,11 @@ private:
     void readDefaultFrame();
     void writeDefaultFrame();
     bool loadPngPicture(const std::string& path);
+    // What every load does once its picture is in: the metadata read, the size shown.
+    void pictureLoaded(const std::string& path);
+    // What every open does once its picture is in: the frames named after the file, the
+    // path and title set, the views told.
+    void pictureOpened(const std::string& path);
     core::Picture flattenPngChoice();
     void releaseAlpha();
     void setPathName(const std::string& pathName);

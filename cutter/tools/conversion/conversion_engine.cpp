@@ -2,6 +2,7 @@
 
 #include "core/dib.h"
 #include "core/listing/picture_extension.h"
+#include "core/png/png_row_reader.h"
 #include "cutter/convert/source_conversion.h"
 #include "cutter/cutout/fit_to_canvas.h"
 #include "cutter/cutout/output_conversion.h"
@@ -50,9 +51,11 @@ ConversionEngine::ConversionEngine(const ConversionToolSettings& settings, core:
 
 bool ConversionEngine::PngHasAlpha(const std::string& path)
 {
-    const bool alpha = m_png.PngOpen(path.c_str()) >= 1 && m_png.GetRecord()->alpha() != 0;
-    m_png.PngAbort();
-    return alpha;
+    // The header tells, as the read would keep it: a 32-bit record with alpha within the
+    // record limit. The rows are left for the conversion's own read.
+    core::PngRowReader reader(path, m_png.reporter());
+    return reader.readHeader() && reader.bitsPerPixel() == 32 && reader.alpha()
+           && core::PngRecord::imageBytesFor(reader.width(), reader.height(), 32, kMaxRecordBytes) != 0;
 }
 
 bool ConversionEngine::tooLarge(int width, int height, const std::string& source)

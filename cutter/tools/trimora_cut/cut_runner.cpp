@@ -5,15 +5,19 @@
 #include "cutter/cutout/make_folder.h"
 #include "cutter/cutout/output_conversion.h"
 #include "cutter/cutout/output_path.h"
+#include "core/dib.h"
 #include "core/pending_file.h"
+#include "core/row_progress.h"
 #include "cutter/document/frame_info_file.h"
 #include "cutter/document/trimora_doc.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -27,16 +31,23 @@ struct OpenPicture {
     // The document is never saved; it needs a writer all the same.
     cutter::DocumentPictureWriter writer;
     cutter::CTrimoraDoc doc;
+    // The rows still to come when the picture is cut while it is decoded; null when it
+    // was read whole.
+    std::unique_ptr<core::StreamedPicture> rowsToCome;
 };
 
 // The frames of a picture that write one path, in slot order.
 struct PathGroup {
     std::string path;
     std::vector<int> slots;
+    // How many picture rows from the top its frames read.
+    int rowsNeeded = 0;
 };
 
 std::vector<PathGroup> groupByPath(const cutter::CTrimoraDoc& doc, const std::string& folder)
 {
+    const auto layout = core::inspectDib(doc.picture());
+    const int pictureHeight = layout ? layout->height : 0;
     std::vector<PathGroup> groups;
     std::map<std::string, size_t> index;
     for (int i = 0; i < cutter::kFrameLimit; ++i) {
@@ -48,7 +59,10 @@ std::vector<PathGroup> groupByPath(const cutter::CTrimoraDoc& doc, const std::st
         const auto [it, added] = index.try_emplace(path, groups.size());
         if (added)
             groups.push_back({std::move(path), {}});
-        groups[it->second].slots.push_back(i);
+        PathGroup& group = groups[it->second];
+        group.slots.push_back(i);
+        // The crop reads the rows from the frame's top down to, not including, its bottom.
+        group.rowsNeeded = std::max(group.rowsNeeded, std::clamp(frame.rect.bottom, 0, pictureHeight));
     }
     return groups;
 }
@@ -66,25 +80,61 @@ public:
 
     void cut(const std::vector<PathGroup>& groups, int jobs)
     {
-        std::atomic<size_t> next{0};
-        auto work = [&] {
-            cutter::CutOutEngine engine(m_prompter);
-            engine.worker().setReporter([this](std::string_view t) { m_prompter.message(t); });
-            engine.writer().setPngReporter([this](std::string_view t) { m_prompter.message(t); });
-            engine.writer().setKeepMetadata(!m_options.stripMetadata);
-            for (size_t g = next++; g < groups.size(); g = next++)
-                cutGroup(engine, groups[g]);
-        };
         const int threads = std::clamp(jobs, 1, int(std::max<size_t>(groups.size(), 1)));
         std::vector<std::thread> helpers;
         for (int t = 1; t < threads; ++t)
-            helpers.emplace_back(work);
-        work();
+            helpers.emplace_back([&] { work(groups); });
+        work(groups);
         for (std::thread& t : helpers)
             t.join();
     }
 
+    // Cuts while the picture is decoded: this thread decodes it while jobs - 1 others cut
+    // each group as soon as the rows it reads are in, the groups highest in the picture
+    // first; then this thread cuts with them. When the decode may still fail half-way, a
+    // file that would replace one waits until the picture is known to be whole, and when
+    // it is not the files its frames added are taken away again: a picture that fails
+    // leaves what a picture that could not be opened leaves. False then.
+    bool cutWhileDecoding(std::vector<PathGroup> groups, int jobs, core::StreamedPicture& decode)
+    {
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const PathGroup& a, const PathGroup& b) { return a.rowsNeeded < b.rowsNeeded; });
+        core::RowProgress progress;
+        m_progress = &progress;
+        m_guarded = decode.mayFailHalfWay();
+        const int threads = std::clamp(jobs - 1, 1, int(std::max<size_t>(groups.size(), 1)));
+        std::vector<std::thread> helpers;
+        for (int t = 0; t < threads; ++t)
+            helpers.emplace_back([&] { work(groups); });
+        decode.decode(progress);
+        work(groups);
+        for (std::thread& t : helpers)
+            t.join();
+        m_progress = nullptr;
+        if (progress.waitForEnd())
+            return true;
+        for (const std::string& path : m_added)
+            if (std::remove(path.c_str()) == 0)
+                --m_counts.written;
+        return false;
+    }
+
 private:
+    void work(const std::vector<PathGroup>& groups)
+    {
+        cutter::CutOutEngine engine(m_prompter);
+        engine.worker().setReporter([this](std::string_view t) { m_prompter.message(t); });
+        engine.writer().setPngReporter([this](std::string_view t) { m_prompter.message(t); });
+        engine.writer().setKeepMetadata(!m_options.stripMetadata);
+        if (m_guarded)
+            engine.writer().setReplaceGate([progress = m_progress] { return progress->waitForEnd(); });
+        for (size_t g = m_next++; g < groups.size(); g = m_next++) {
+            if (m_progress && !m_progress->waitForRows(groups[g].rowsNeeded))
+                continue;
+            cutGroup(engine, groups[g]);
+        }
+    }
+
     void cutGroup(cutter::CutOutEngine& engine, const PathGroup& group)
     {
         for (int slot : group.slots) {
@@ -96,6 +146,8 @@ private:
             }
             if (engine.CutOutFrame(m_doc, slot, group.path, nullptr, exists)) {
                 ++m_counts.written;
+                if (m_guarded && !exists)
+                    noteAdded(group.path);
             } else {
                 m_prompter.message(group.path + " の切り出しに失敗しました。");
                 ++m_counts.failed;
@@ -103,10 +155,22 @@ private:
         }
     }
 
+    void noteAdded(const std::string& path)
+    {
+        const std::lock_guard lock(m_addedMutex);
+        m_added.push_back(path);
+    }
+
     cutter::CTrimoraDoc& m_doc;
     const CutOptions& m_options;
     FlagPrompter& m_prompter;
     Counters& m_counts;
+    std::atomic<size_t> m_next{0};
+    // While the picture is decoded: how far it has come, and the files its frames added.
+    core::RowProgress* m_progress = nullptr;
+    bool m_guarded = false;
+    std::mutex m_addedMutex;
+    std::vector<std::string> m_added;
 };
 
 } // namespace
@@ -133,15 +197,19 @@ RunCounts CutRunner::run()
         return counts;
     }
 
-    // Opens a picture and lays its layout over it; null after a message.
-    auto open = [this](const std::string& picture) -> std::unique_ptr<OpenPicture> {
+    // Opens a picture and lays its layout over it; null after a message. With more than
+    // one job a picture that can be is left to decode while its frames are cut.
+    const bool cutWhileDecoding = m_options.jobs > 1;
+    auto open = [this, cutWhileDecoding](const std::string& picture) -> std::unique_ptr<OpenPicture> {
         auto opened = std::make_unique<OpenPicture>(m_prompter, m_profile);
         cutter::CTrimoraDoc& doc = opened->doc;
         doc.worker().setReporter([this](std::string_view t) { m_prompter.message(t); });
         doc.pngObject().setReporter([this](std::string_view t) { m_prompter.message(t); });
         if (m_options.pattern)
             doc.DefaultFrame().outputName = *m_options.pattern;
-        if (!doc.OnOpenDocument(picture)) {
+        if (cutWhileDecoding)
+            opened->rowsToCome = doc.OpenDocumentDecodingRows(picture);
+        if (!opened->rowsToCome && !doc.OnOpenDocument(picture)) {
             m_prompter.message(picture + ": the picture could not be opened");
             return nullptr;
         }
@@ -169,7 +237,13 @@ RunCounts CutRunner::run()
             continue;
         }
         PictureCutter cutter(current->doc, m_options, m_prompter, counters);
-        cutter.cut(groupByPath(current->doc, m_options.outFolder), m_options.jobs);
+        std::vector<PathGroup> groups = groupByPath(current->doc, m_options.outFolder);
+        if (!current->rowsToCome) {
+            cutter.cut(groups, m_options.jobs);
+        } else if (!cutter.cutWhileDecoding(std::move(groups), m_options.jobs, *current->rowsToCome)) {
+            m_prompter.message(pictures[i] + ": the picture could not be opened");
+            ++counts.picturesFailed;
+        }
     }
     counts.framesWritten = counters.written;
     counts.framesKept = counters.kept;

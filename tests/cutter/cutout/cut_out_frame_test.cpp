@@ -323,5 +323,29 @@ TEST_F(CutOutFrameTest, AFailedWriteLeavesNeitherTheFileNorATemporaryOne)
     EXPECT_FALSE(engine.CutOutFrame(*doc, slot, outFile("missing/x.gif"), nullptr));
 }
 
+TEST_F(CutOutFrameTest, TheReplaceGateHoldsBackOnlyFilesThatReplaceOne)
+{
+    openPicture(source);
+    const int slot = addFrame(kCropRect, "x");
+    std::ofstream(outFile("old.bmp")) << "mine";
+    int asked = 0;
+    bool open = false;
+    engine.writer().setReplaceGate([&] {
+        ++asked;
+        return open;
+    });
+    EXPECT_FALSE(engine.CutOutFrame(*doc, slot, outFile("old.bmp"), nullptr, true));
+    EXPECT_TRUE(engine.CutOutFrame(*doc, slot, outFile("new.bmp"), nullptr, false));
+    EXPECT_EQ(asked, 1) << "a new file is not held back";
+    EXPECT_EQ(outputNames(), (std::set<std::string>{"old.bmp", "new.bmp"})) << "no temporary file is left";
+    std::ifstream old(outFile("old.bmp"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "mine");
+
+    open = true;
+    EXPECT_TRUE(engine.CutOutFrame(*doc, slot, outFile("old.bmp"), nullptr, true));
+    EXPECT_TRUE(testpic::sameColours(core::CDibCtrl().LoadPictureFile(outFile("new.bmp").c_str(), 0),
+                                     core::CDibCtrl().LoadPictureFile(outFile("old.bmp").c_str(), 0)));
+}
+
 } // namespace
 } // namespace cuttest

@@ -193,6 +193,52 @@ TEST_F(TrimoraCutTest, SeveralPicturesWithTwoJobsWriteTheSameBytesAsWithOne)
     EXPECT_TRUE(one == folderContents(outDir("jobs2"))) << "the files of one and two jobs differ";
 }
 
+TEST_F(TrimoraCutTest, FramesCutWhileThePictureIsDecodedAreTheFramesOfOneJob)
+{
+    // Tall pictures, so that the decode is still going down them while the first frames
+    // are cut; frames at the top, in the middle, on the last rows, past the bottom edge
+    // and wholly below it, in every output type.
+    const int w = 120, h = 700;
+    std::vector<Frame> frames;
+    for (int type = 0; type < 10; ++type) {
+        const int top = type * 70;
+        frames.push_back({{type * 5, top, type * 5 + 50, top + 40}, type, type % 2, 60 + type * 10, 30, 20, type % 3 == 0, type % 2});
+    }
+    frames.push_back({{0, h - 30, w, h}, 4, 0, 100});       // the last rows
+    frames.push_back({{10, h - 1, 90, h + 60}, 9, 0, 200}); // the last row, past the edge
+    frames.push_back({{0, 0, w, h}, 1, 0, 25});             // everything
+    frames.push_back({{0, h + 10, 40, h + 50}, 0});         // below the picture: fails
+    const std::string wif = layout("tall.wif", frames);
+
+    const core::Picture colour = testpic::photoLike(w, h, 7);
+    const core::Picture grey = testpic::make(w, h, 8, testpic::greyPalette(), [](int x, int y) { return uint32_t((x * 5 + y) & 255); });
+    struct Source {
+        std::string path;
+        bool written;
+    };
+    const Source sources[] = {
+        {dir.file("tall.png"), core::CPngLoad().PngSave(dir.file("tall.png").c_str(), colour) == 0},
+        {dir.file("tall.jpg"), orvik::CJpgLoad().JpgSave(dir.file("tall.jpg").c_str(), colour) == 0},
+        {dir.file("grey.jpeg"), orvik::CJpgLoad().JpgSave(dir.file("grey.jpeg").c_str(), grey) == 0},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.path);
+        ASSERT_TRUE(source.written);
+        std::map<std::string, std::string> one;
+        for (const char* jobs : {"1", "2", "3"}) {
+            SCOPED_TRACE(std::string("--jobs ") + jobs);
+            const std::string out = outDir("tall" + std::to_string(std::hash<std::string>{}(source.path)) + "_" + jobs);
+            EXPECT_EQ(run("--layout " + quoted(wif) + " --out " + quoted(out) + " --jobs " + jobs + " " + quoted(source.path)), 1);
+            EXPECT_NE(errors.find("13 written, 0 kept, 1 failed"), std::string::npos) << errors;
+            if (one.empty())
+                one = folderContents(out);
+            else
+                EXPECT_TRUE(one == folderContents(out)) << "the files differ from those of one job";
+        }
+        EXPECT_EQ(one.size(), 13u);
+    }
+}
+
 TEST_F(TrimoraCutTest, OverwriteFlagAndPatternDecideTheFiles)
 {
     const std::string picture = bmpPicture("scan.bmp", 80, 60);

@@ -115,6 +115,11 @@ TEST_F(ConversionTest, AlphaHandlingOfAnRgbaPng)
     EXPECT_TRUE(pngtest::sameRecords(record, *png.GetRecord()));
     png.PngAbort();
     EXPECT_FALSE(fs::exists(out("s.bmp")));
+    // Only a file whose header gives alpha is kept as PNG: an RGB one takes the output type.
+    ASSERT_EQ(png.PngSave((source() / "rgb.png").c_str(), testpic::photoLike(6, 4)), 0);
+    EXPECT_EQ(run({"rgb.png"}), ConversionOutcome::Completed);
+    EXPECT_TRUE(fs::exists(out("rgb.bmp")));
+    EXPECT_FALSE(fs::exists(out("rgb.png")));
 
     settings.alphaHandling = cutter::kAlphaBlend;
     settings.alphaColour = core::rgb(255, 0, 0);
