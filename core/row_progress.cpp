@@ -1,5 +1,7 @@
 #include "core/row_progress.h"
 
+#include <algorithm>
+
 namespace core {
 
 void RowProgress::publish(int rows)
@@ -9,6 +11,10 @@ void RowProgress::publish(int rows)
         if (rows <= m_rows)
             return;
         m_rows = rows;
+        if (rows < m_wanted)
+            return;
+        // Every waiting reader wakes and waits again, telling its count anew.
+        m_wanted = std::numeric_limits<int>::max();
     }
     m_changed.notify_all();
 }
@@ -26,7 +32,10 @@ void RowProgress::finish(bool whole)
 bool RowProgress::waitForRows(int rows)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_ended || m_rows >= rows; });
+    while (!m_ended && m_rows < rows) {
+        m_wanted = std::min(m_wanted, rows);
+        m_changed.wait(lock);
+    }
     return m_ended ? m_whole : true;
 }
 

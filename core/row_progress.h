@@ -5,8 +5,11 @@
 // The decoder fills image rows from the top and publishes how many are complete; a
 // reader waits until the rows it needs are in. Every publish and every wait passes the
 // same lock, so the bytes of a published row are seen whole by whoever waited for it.
+// The waiting readers are woken only when the fewest rows one of them waits for are in,
+// not at every row.
 
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 
 namespace core {
@@ -30,6 +33,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_rows = 0;
+    // The fewest rows a waiting reader waits for; no reader waits below this.
+    int m_wanted = std::numeric_limits<int>::max();
     bool m_ended = false;
     bool m_whole = false;
 };
