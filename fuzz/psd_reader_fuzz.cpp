@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* path = fuzzing::writeScratch(data, size);
     if (!path)
         return 0;
-    readAll(psd_open, path, 30000);
-    readAll(psd_open_composite, path, 300000);
+    readAll(psd_open, path, PSD_MAX_SIDE);
+    readAll(psd_open_composite, path, PSD_MAX_LARGE_SIDE);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "psd/psd_header.h"
 
+#include "psd/psd_reader.h"
 #include "psd/psd_status.h"
 
 #include <cstring>
@@ -8,8 +9,8 @@ namespace psd {
 
 namespace {
 
-constexpr uint32_t kMaxSide = 30000;
-constexpr uint32_t kMaxLargeSide = 300000;
+constexpr uint32_t kMaxSide = PSD_MAX_SIDE;
+constexpr uint32_t kMaxLargeSide = PSD_MAX_LARGE_SIDE;
 constexpr uint16_t kMaxChannels = 56;
 
 uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }

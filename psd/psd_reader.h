@@ -44,6 +44,13 @@ enum PsdResult {
     PSD_ERR_RESOURCE_SIGNATURE = -400 /* an image resource block without "8BIM" */
 };
 
+/* The largest side a document may have: ordinary documents, and the large documents
+ * of version 2 that psd_open_composite reads. */
+enum PsdSideLimit {
+    PSD_MAX_SIDE = 30000,
+    PSD_MAX_LARGE_SIDE = 300000
+};
+
 struct PsdReaderState;
 
 typedef struct PsdContext {

@@ -43,7 +43,7 @@ std::optional<Thumbnail> compositeThumbnail(const char* path, int size)
         return std::nullopt;
 
     const int width = context->width, height = context->height;
-    if (width > kLargestSide * 10 || height > kLargestSide * 10)
+    if (width > PSD_MAX_LARGE_SIDE || height > PSD_MAX_LARGE_SIDE)
         return std::nullopt;
     const Sides sides = fittedSides(width, height, size);
     core::NewDib spec;

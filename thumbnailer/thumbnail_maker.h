@@ -6,6 +6,7 @@
 // already fit keep their size: a thumbnail never enlarges.
 
 #include "core/picture.h"
+#include "psd/psd_reader.h"
 
 #include <functional>
 #include <string_view>
@@ -14,7 +15,7 @@ namespace thumbnailer {
 
 // Pictures wider or higher than this are refused rather than held whole in memory: the
 // largest side a Photoshop document of the ordinary kind may have.
-inline constexpr int kLargestSide = 30000;
+inline constexpr int kLargestSide = PSD_MAX_SIDE;
 
 struct ThumbnailRequest {
     const char* path = nullptr;
