@@ -1,5 +1,7 @@
 #include "core/picture.h"
 
+#include "core/pixel_block.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -9,9 +11,7 @@ Picture Picture::allocate(size_t bytes)
 {
     if (bytes == 0)
         return {};
-    // calloc rather than a zeroing new[]: a large block comes straight from the system,
-    // already zero, and is then not written over once more before its first use.
-    auto* raw = static_cast<uint8_t*>(std::calloc(bytes, 1));
+    uint8_t* raw = allocateZeroedPixels(bytes);
     if (!raw)
         return {};
     return Picture(std::shared_ptr<uint8_t[]>(raw, [](uint8_t* block) { std::free(block); }), bytes);

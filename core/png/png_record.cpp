@@ -1,6 +1,7 @@
 #include "core/png/png_record.h"
 
 #include "core/dib.h"
+#include "core/pixel_block.h"
 
 #include <utility>
 
@@ -50,7 +51,7 @@ PngRecord PngRecord::allocate(int width, int height, int bitsPerPixel, bool alph
     const uint64_t bytes = imageBytesFor(width, height, bitsPerPixel, maxBytes);
     if (bytes == 0)
         return r;
-    r.m_ownBlock.reset(static_cast<uint8_t*>(std::calloc(size_t(bytes), 1)));
+    r.m_ownBlock.reset(allocateZeroedPixels(size_t(bytes)));
     r.m_rows.reset(static_cast<uint8_t**>(std::calloc(size_t(height), sizeof(uint8_t*))));
     if (!r.m_ownBlock || !r.m_rows) {
         r.reset();
