@@ -93,9 +93,9 @@ private:
     int m_alpha = 0;
     int m_rowBytes = 0;
     int m_imageBytes = 0;
-    // The pixel block: m_ownBlock, or the rows of m_picture. calloc'd either way: large
-    // blocks come as untouched zero pages, so a huge header costs no memory until rows
-    // are really decoded into it.
+    // The pixel block: m_ownBlock, or the rows of m_picture. A zeroed pixel block either
+    // way: large blocks come as untouched zero pages, so a huge header costs no memory
+    // until rows are really decoded into it.
     uint8_t* m_pixels = nullptr;
     std::unique_ptr<uint8_t[], FreeBlock> m_ownBlock;
     Picture m_picture;
