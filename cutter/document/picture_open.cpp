@@ -2,27 +2,13 @@
 // 8-bit grey or 24-bit: colour palettes and 16-bit pixels are widened on the way in.
 #include "cutter/document/trimora_doc.h"
 
-#include "core/dib.h"
 #include "core/loading/type_detection.h"
 #include "cutter/document/document_messages.h"
 #include "cutter/document/name_pattern.h"
-
-#include <strings.h>
+#include "cutter/document/picture_file_reader.h"
+#include "cutter/document/picture_read_ahead.h"
 
 namespace cutter {
-namespace {
-
-// The text after the last "." of the file name (not of a folder), or empty.
-std::string extensionOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return path.substr(dot + 1);
-}
-
-} // namespace
 
 void CTrimoraDoc::releaseAlpha()
 {
@@ -32,56 +18,48 @@ void CTrimoraDoc::releaseAlpha()
     m_alphaKept = false;
 }
 
-bool CTrimoraDoc::LoadPicture(const std::string& path)
+bool CTrimoraDoc::LoadPicture(const std::string& path, std::unique_ptr<ReadAheadPicture> ahead)
 {
     if (m_picture && !ClosePicture())
         return false;
     releaseAlpha();
     m_picturePath = path;
     m_metadata = {};
-    m_extension = extensionOf(path);
+    m_extension = pictureExtension(path);
 
-    if (strcasecmp(m_extension.c_str(), "png") == 0) {
-        if (!loadPngPicture(path))
+    PictureFileContents contents;
+    if (ahead && ahead->isCurrentFor(path)) {
+        ahead->handOver(m_png, contents);
+    } else {
+        ahead.reset();
+        PictureFileReader reader(m_worker, m_png, [this](std::string_view text) { m_prompter.tell(text); });
+        if (!reader.read(path, contents))
+            return false;
+    }
+    if (contents.png) {
+        if (!pictureFromPngRecord())
             return false;
     } else {
-        core::Picture pic = m_worker.LoadPictureFile(path.c_str(), 0);
-        if (!pic)
-            return false;
-        const auto layout = core::inspectDib(pic);
-        if (!layout)
-            return false;
-        if (layout->width > kPictureSizeLimit || layout->height > kPictureSizeLimit) {
-            m_prompter.tell(doc_text::sizeLimit(path, kPictureSizeLimit, kPictureSizeLimit));
-            return false;
-        }
-        if (layout->bitCount == 8 && m_worker.HasColourPalette(pic) != 0)
-            pic = m_worker.Conv8to24(pic);
-        else if (layout->bitCount == 16)
-            pic = m_worker.Conv16to24(pic);
-        if (!pic) {
-            m_prompter.tell(doc_text::kOutOfMemory);
-            return false;
-        }
-        m_picture = std::move(pic);
+        m_picture = std::move(contents.picture);
     }
-    pictureLoaded(path);
+    pictureLoaded(std::move(contents.metadata));
     return true;
 }
 
-void CTrimoraDoc::pictureLoaded(const std::string& path)
+void CTrimoraDoc::pictureLoaded(core::PictureMetadata metadata)
 {
-    // Read once here: cut-outs and a save over this very file all take it from the document.
-    m_metadata = core::readPictureMetadata(path);
+    // Read once with the picture: cut-outs and a save over this very file all take it
+    // from the document.
+    m_metadata = std::move(metadata);
     m_pictureLoaded = true;
     showPictureSize();
 }
 
-bool CTrimoraDoc::OnOpenDocument(const std::string& path)
+bool CTrimoraDoc::OnOpenDocument(const std::string& path, std::unique_ptr<ReadAheadPicture> ahead)
 {
     ClearUndo();
     emptyFrameClipboard();
-    if (!LoadPicture(path))
+    if (!LoadPicture(path, std::move(ahead)))
         return false;
     pictureOpened(path);
     return true;
@@ -94,7 +72,7 @@ std::unique_ptr<core::StreamedPicture> CTrimoraDoc::OpenDocumentDecodingRows(con
     // The type as LoadPicture finds it: PNG by the name, every other by the first bytes
     // (one look; a file that is not there yet is left to the whole open and its waits).
     std::string type;
-    const bool png = strcasecmp(extensionOf(path).c_str(), "png") == 0;
+    const bool png = readsAsPng(path);
     if (png)
         type = "png";
     else if (!core::DetectType(path.c_str(), type, core::OpenRetry{1, std::chrono::milliseconds(0)}))
@@ -112,9 +90,9 @@ std::unique_ptr<core::StreamedPicture> CTrimoraDoc::OpenDocumentDecodingRows(con
     ClearUndo();
     emptyFrameClipboard();
     m_picturePath = path;
-    m_extension = extensionOf(path);
+    m_extension = pictureExtension(path);
     m_picture = std::move(pic);
-    pictureLoaded(path);
+    pictureLoaded(core::readPictureMetadata(path));
     pictureOpened(path);
     return decode;
 }

@@ -1,4 +1,4 @@
-// Opening a PNG picture: when it has an alpha channel the user chooses to keep it (the
+// Opening a PNG picture, once its record is read: when it has an alpha channel the user chooses to keep it (the
 // PNG object then holds the RGBA record and the document shows a flattened copy), to
 // flatten it over a colour of their choice, or to drop it.
 #include "cutter/document/trimora_doc.h"
@@ -12,19 +12,9 @@ constexpr core::COLORREF kWhite = 0xFFFFFF;
 
 } // namespace
 
-bool CTrimoraDoc::loadPngPicture(const std::string& path)
+bool CTrimoraDoc::pictureFromPngRecord()
 {
-    if (m_png.PngOpen(path.c_str()) < 0) {
-        m_prompter.tell(doc_text::kPngOpenFailed);
-        return false;
-    }
     const core::PngRecord& record = *m_png.GetRecord();
-    if (record.width() > kPictureSizeLimit || record.height() > kPictureSizeLimit) {
-        m_png.PngAbort();
-        m_prompter.tell(doc_text::sizeLimit(path, kPictureSizeLimit, kPictureSizeLimit));
-        return false;
-    }
-
     core::Picture pic;
     if (record.alpha() == 1 && m_prompter.askYesNo(doc_text::kAlphaKeepQuestion)) {
         pic = m_png.RecordToPicture(core::CPngLoad::AlphaMode::Blend, m_viewBackground);

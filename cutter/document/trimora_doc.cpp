@@ -13,7 +13,7 @@ CTrimoraDoc::CTrimoraDoc(core::Prompter& prompter, core::Profile& profile, Pictu
 {
     auto tell = [this](std::string_view text) { m_prompter.tell(text); };
     m_worker.setReporter(tell);
-    m_worker.SetSizeLimit(kPictureSizeLimit, kPictureSizeLimit);
+    PictureFileReader::prepareWorker(m_worker);
     m_png.setReporter(tell);
     // The prompter, not the document: the writer may outlive a document it served.
     m_writer.setReporter([&prompter](std::string_view text) { prompter.tell(text); });

@@ -9,10 +9,11 @@
 // or told goes through the prompter; what the windows must do goes to the observer.
 //
 // Its parts: trimora_doc.cpp (life, path name), default_frame_profile.cpp (the "MASTER"
-// keys), picture_open.cpp, png_alpha_flow.cpp, clipboard_picture.cpp, save_modified.cpp,
-// document_frames.cpp (the forwards that add to the frame table), frame_info_file.cpp
-// and frame_info_commands.cpp (.wif files), property_editor.cpp (the property dialog's
-// engine), frame_mesh.cpp (frames laid out as a mesh).
+// keys), picture_open.cpp (reading through picture_file_reader.h, or taking a picture
+// read ahead, picture_read_ahead.h), png_alpha_flow.cpp, clipboard_picture.cpp,
+// save_modified.cpp, document_frames.cpp (the forwards that add to the frame table),
+// frame_info_file.cpp and frame_info_commands.cpp (.wif files), property_editor.cpp (the
+// property dialog's engine), frame_mesh.cpp (frames laid out as a mesh).
 
 #include "core/dib_ctrl.h"
 #include "core/loading/streamed_picture.h"
@@ -23,6 +24,8 @@
 #include "cutter/commands/command_ids.h"
 #include "cutter/document/document_observer.h"
 #include "cutter/document/frame_table.h"
+#include "cutter/document/picture_file_reader.h"
+#include "cutter/document/picture_read_ahead.h"
 #include "cutter/document/picture_writer.h"
 #include "cutter/document/wk_frame.h"
 
@@ -36,7 +39,6 @@
 
 namespace cutter {
 
-inline constexpr int kPictureSizeLimit = 9000;
 // The view's background colour until the shell sets its own.
 inline constexpr core::COLORREF kDefaultViewBackground = 0xE6FAFA;
 
@@ -114,7 +116,9 @@ public:
     std::string ExpandNamePattern(std::string_view pattern, int& start, int& step) const;
 
     // ---- Picture ----
-    bool LoadPicture(const std::string& path);
+    // Reads the file (picture_file_reader.h), or takes the picture read ahead of it while
+    // that is still the file's (picture_read_ahead.h), and asks about a PNG's alpha channel.
+    bool LoadPicture(const std::string& path, std::unique_ptr<ReadAheadPicture> ahead = nullptr);
     // Takes a CF_DIB block (info header, colour table, pixels) as the new picture.
     bool OpenFromClipboard(std::span<const uint8_t> dibBlock);
     // The picture as a CF_DIB block (without its file header); empty without a picture.
@@ -134,7 +138,7 @@ public:
     bool StoreFrameInfo(const std::string& path) const;
     bool ReadFrameInfo(const std::string& path);
 
-    bool OnOpenDocument(const std::string& path);
+    bool OnOpenDocument(const std::string& path, std::unique_ptr<ReadAheadPicture> ahead = nullptr);
     // Opens the picture file like OnOpenDocument, but leaves its rows to the returned
     // decode: the document holds the picture at once, its rows zero, and they fill in
     // from the top while the decode runs, so that frames can be cut from the rows already
@@ -172,9 +176,10 @@ public:
 private:
     void readDefaultFrame();
     void writeDefaultFrame();
-    bool loadPngPicture(const std::string& path);
-    // What every load does once its picture is in: the metadata read, the size shown.
-    void pictureLoaded(const std::string& path);
+    // The picture of the PNG record just read, after the alpha questions.
+    bool pictureFromPngRecord();
+    // What every load does once its picture is in: the metadata kept, the size shown.
+    void pictureLoaded(core::PictureMetadata metadata);
     // What every open does once its picture is in: the frames named after the file, the
     // path and title set, the views told.
     void pictureOpened(const std::string& path);

@@ -126,11 +126,11 @@ void CMainFrame::placeBoxesOf(shell::QtPrompter& prompter)
     m_dialogs->setBoxPrompter(&prompter);
 }
 
-bool CMainFrame::openDocumentFile(const std::string& path)
+bool CMainFrame::openDocumentFile(const std::string& path, std::unique_ptr<ReadAheadPicture> ahead)
 {
     if (!m_doc.SaveModified())
         return false;
-    if (!m_doc.OnOpenDocument(path)) {
+    if (!m_doc.OnOpenDocument(path, std::move(ahead))) {
         // The old picture may already be gone; the window must not show it any more.
         if (!m_doc.hasPicture())
             resetDisplay();

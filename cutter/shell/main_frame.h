@@ -56,8 +56,9 @@ public:
     shell::RecentFiles& recentFiles() { return m_recent; }
 
     // The application's open-document routine: the save questions, then the picture
-    // and the view's first display of it. False when nothing was opened.
-    bool openDocumentFile(const std::string& path);
+    // and the view's first display of it. False when nothing was opened. A picture read
+    // ahead of the file is taken while it is still the file's.
+    bool openDocumentFile(const std::string& path, std::unique_ptr<ReadAheadPicture> ahead = nullptr);
 
     // The zoom box follows the view: the entry boxIndex (-1 for a free zoom) and text.
     void ShowZoom(int boxIndex, const QString& text);

@@ -22,13 +22,17 @@ namespace {
 class WindowBatchHost : public BatchHost {
 public:
     WindowBatchHost(CTrimoraDoc& doc, core::Prompter& prompter, QWidget* window, bool keepMetadata,
-                    std::function<bool(const std::string&)> open, std::function<void()> repaint)
+                    std::function<bool(const std::string&, std::unique_ptr<ReadAheadPicture>)> open,
+                    std::function<void()> repaint)
         : m_doc(doc), m_prompter(prompter), m_window(window), m_keepMetadata(keepMetadata),
           m_open(std::move(open)), m_repaint(std::move(repaint))
     {
     }
     CTrimoraDoc& document() override { return m_doc; }
-    bool openPicture(const std::string& path) override { return m_open(path); }
+    bool openPicture(const std::string& path, std::unique_ptr<ReadAheadPicture> ahead) override
+    {
+        return m_open(path, std::move(ahead));
+    }
     bool cutOutFrames(std::string_view folder, OverwriteMode overwriteMode) override
     {
         m_repaint();
@@ -45,7 +49,7 @@ private:
     core::Prompter& m_prompter;
     QWidget* m_window;
     bool m_keepMetadata;
-    std::function<bool(const std::string&)> m_open;
+    std::function<bool(const std::string&, std::unique_ptr<ReadAheadPicture>)> m_open;
     std::function<void()> m_repaint;
 };
 
@@ -58,8 +62,12 @@ void CMainFrame::runBatch()
         if (dialog.exec() != QDialog::Accepted)
             return;
     }
-    WindowBatchHost host(m_doc, m_prompter, this, readKeepMetadata(m_profile), [this](const std::string& path) { return openDocumentFile(path); },
-                         [this] { m_view->viewport()->repaint(); });
+    WindowBatchHost host(
+        m_doc, m_prompter, this, readKeepMetadata(m_profile),
+        [this](const std::string& path, std::unique_ptr<ReadAheadPicture> ahead) {
+            return openDocumentFile(path, std::move(ahead));
+        },
+        [this] { m_view->viewport()->repaint(); });
     RunBatch(host, m_profile, m_prompter);
     if (!m_doc.hasPicture())
         resetDisplay();

@@ -37,6 +37,15 @@ private:
     BatchHost& m_host;
 };
 
+// The path of the first entry after index that names a file, or empty.
+std::string nextListFile(core::Profile& profile, int index, int count)
+{
+    for (int i = index + 1; i <= count; ++i)
+        if (std::string path = batchListFile(profile, i); !path.empty())
+            return path;
+    return {};
+}
+
 } // namespace
 
 BatchOutcome RunBatch(BatchHost& host, core::Profile& profile, core::Prompter& prompter)
@@ -55,13 +64,19 @@ BatchOutcome RunBatch(BatchHost& host, core::Profile& profile, core::Prompter& p
     }
 
     CTrimoraDoc& doc = host.document();
+    // However the run ends, a read under way is waited for here and dropped.
+    PictureReadAhead readAhead;
     for (int i = 1; i <= count; ++i) {
         const std::string path = batchListFile(profile, i);
         if (path.empty())
             continue;
+        std::unique_ptr<ReadAheadPicture> ahead = readAhead.take(path);
+        // One picture ahead at most: the next is read while this one is opened and cut.
+        if (const std::string next = nextListFile(profile, i, count); !next.empty())
+            readAhead.start(next);
         // A picture that cannot be opened has been reported by the loader; it is left
         // unmarked and the run goes on.
-        if (!host.openPicture(path))
+        if (!host.openPicture(path, std::move(ahead)))
             continue;
         if (!ReadFrameInfo(doc, settings.frameInfoFile)) {
             prompter.tell(batch_text::kNoFrameInfo);

@@ -2,12 +2,16 @@
 // A batch run: every picture of the stored list opened as the document, the frame info
 // file laid over it, all frames cut out into the output folder, the picture closed and
 // its entry marked as processed. It runs in the main document and view so that the user
-// sees each picture while it is cut.
+// sees each picture while it is cut. While a picture is opened and cut, the next one on
+// the list is read ahead on a worker thread (cutter/document/picture_read_ahead.h), and
+// its open takes that picture instead of reading the file again.
 
 #include "core/profile.h"
 #include "core/prompter.h"
 #include "cutter/cutout/cut_out_ui.h"
+#include "cutter/document/picture_read_ahead.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,9 +24,10 @@ class BatchHost {
 public:
     virtual ~BatchHost() = default;
     virtual CTrimoraDoc& document() = 0;
-    // Opens the picture as the document, as File Open does (the view shows it). False
-    // when it could not be opened (the loader has said why).
-    virtual bool openPicture(const std::string& path) = 0;
+    // Opens the picture as the document, as File Open does (the view shows it), taking
+    // the picture read ahead of it while that is still the file's (null when none was).
+    // False when it could not be opened (the loader has said why).
+    virtual bool openPicture(const std::string& path, std::unique_ptr<ReadAheadPicture> ahead) = 0;
     // The cut-out of all frames with its progress and overwrite dialogs; false when the
     // user stopped it.
     virtual bool cutOutFrames(std::string_view folder, OverwriteMode overwriteMode) = 0;

@@ -1,4 +1,6 @@
 // Batch processing: the stored list, the drop rule and runs over real pictures.
+#include "core/orvik32.h"
+#include "core/png/png_load.h"
 #include "cutter/cutout/cut_out_engine.h"
 #include "cutter/cutout/document_picture_writer.h"
 #include "cutter/document/frame_info_file.h"
@@ -7,6 +9,7 @@
 #include "cutter/tools/batch/batch_run.h"
 #include "cutter/tools/batch/batch_settings.h"
 #include "cutter/tools/batch/batch_texts.h"
+#include "support/file_bytes.h"
 #include "support/in_memory_profile.h"
 #include "support/picture_builders.h"
 #include "support/scripted_prompter.h"
@@ -16,6 +19,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 
 namespace cuttest {
 namespace {
@@ -58,10 +64,15 @@ public:
     {
     }
     cutter::CTrimoraDoc& document() override { return m_doc; }
-    bool openPicture(const std::string& path) override
+    bool openPicture(const std::string& path, std::unique_ptr<cutter::ReadAheadPicture> ahead) override
     {
         opened.push_back(path);
-        return m_doc.OnOpenDocument(path);
+        readAheadGiven.push_back(ahead != nullptr);
+        if (beforeOpen)
+            beforeOpen(path);
+        if (ignoreReadAhead)
+            ahead.reset();
+        return m_doc.OnOpenDocument(path, std::move(ahead));
     }
     bool cutOutFrames(std::string_view folder, cutter::OverwriteMode mode) override
     {
@@ -74,7 +85,11 @@ public:
         modes.push_back(on);
     }
     std::vector<std::string> opened;
+    std::vector<bool> readAheadGiven;
     std::vector<bool> modes;
+    // Runs before each open; the open reads every file itself when ignoreReadAhead is set.
+    std::function<void(const std::string&)> beforeOpen;
+    bool ignoreReadAhead = false;
 
 private:
     cutter::DocumentPictureWriter m_writer;
@@ -174,6 +189,77 @@ TEST_F(BatchRunTest, WaysOutBeforeTheEnd)
         EXPECT_FALSE(host.document().batchMode());
         EXPECT_EQ(cutter::readBatchList(profile, cutter::fileExists)[0].mark, cutter::kMarkPending);
     }
+}
+
+// The files of a folder, by name, with their bytes.
+std::map<std::string, std::string> filesIn(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return files;
+}
+
+TEST_F(BatchRunTest, TheNextPictureIsReadAheadOnceAndCutToTheSameFiles)
+{
+    // A PNG and a JPEG beside the BMP files: each type takes its own way in.
+    const core::Picture pic = testpic::photoLike(40, 30, 7);
+    ASSERT_EQ(core::CPngLoad().PngSave(dir.file("four.png").c_str(), pic), 0);
+    ASSERT_EQ(orvik::CJpgLoad().JpgSave(dir.file("five.jpg").c_str(), pic), 0);
+    std::vector<cutter::BatchEntry> list;
+    for (const char* name : {"one.bmp", "two.bmp", "four.png", "five.jpg"})
+        list.push_back({dir.file(name), cutter::kMarkPending});
+    cutter::writeBatchList(profile, list);
+    cutter::BatchSettings settings = cutter::readBatchSettings(profile);
+    auto runInto = [&](const std::string& folder, HeadlessHost& host) {
+        fs::create_directories(dir.path() / folder);
+        settings.outFolder = (dir.path() / folder).string();
+        cutter::writeBatchSettings(profile, settings);
+        EXPECT_EQ(cutter::RunBatch(host, profile, prompter), cutter::BatchOutcome::Finished);
+    };
+
+    HeadlessHost reading(prompter, profile);
+    reading.ignoreReadAhead = true;
+    runInto("read", reading);
+
+    // Once it has been read ahead, two.bmp gets other pixels behind the same size and
+    // time: its cut-outs show whether its open read the file again.
+    HeadlessHost ahead(prompter, profile);
+    ahead.beforeOpen = [&](const std::string& path) {
+        if (path != dir.file("two.bmp"))
+            return;
+        const core::Picture other = testpic::photoLike(40, 30, 99);
+        ASSERT_TRUE(testpic::rewriteKeepingStamp(path, {other.bytes().begin(), other.bytes().end()}));
+    };
+    runInto("ahead", ahead);
+
+    EXPECT_EQ(ahead.readAheadGiven, (std::vector<bool>{false, true, true, true}));
+    const auto read = filesIn(dir.path() / "read");
+    EXPECT_EQ(read.size(), 8u);
+    EXPECT_EQ(filesIn(dir.path() / "ahead"), read) << "the same files, byte for byte";
+    const std::string finished(cutter::batch_text::kFinished);
+    EXPECT_EQ(prompter.shown(), (Texts{finished, finished}));
+}
+
+TEST_F(BatchRunTest, APictureThatCannotBeOpenedIsReportedOnceAndTheRunGoesOn)
+{
+    std::ofstream(dir.file("bad.jpg"), std::ios::binary) << "not a picture at all";
+    std::vector<cutter::BatchEntry> list;
+    for (const char* name : {"one.bmp", "bad.jpg", "two.bmp"})
+        list.push_back({dir.file(name), cutter::kMarkPending});
+    cutter::writeBatchList(profile, list);
+    HeadlessHost host(prompter, profile);
+    prompter.answerYesNo(true);  // create the missing folder
+    EXPECT_EQ(cutter::RunBatch(host, profile, prompter), cutter::BatchOutcome::Finished);
+    EXPECT_EQ(host.readAheadGiven, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(prompter.shown(), (Texts{cutter::batch_text::createFolderQuestion("deep"), "扱えないファイルです",
+                                       std::string(cutter::batch_text::kFinished)}));
+    EXPECT_EQ(written(), (std::set<std::string>{"one-1.bmp", "one-2.bmp", "two-1.bmp", "two-2.bmp"}));
+    const auto entries = cutter::readBatchList(profile, cutter::fileExists);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[1].mark, cutter::kMarkPending);
 }
 
 } // namespace
