@@ -1,5 +1,6 @@
-// Opening and closing the document's picture file. Pictures from files arrive as 1-bit,
-// 8-bit grey or 24-bit: colour palettes and 16-bit pixels are widened on the way in.
+// Opening and closing the document's picture file. The file is read by the document's
+// picture reader (picture_file_reader.h), unless a picture read ahead of it is handed in
+// that is still the file's (picture_read_ahead.h).
 #include "cutter/document/trimora_doc.h"
 
 #include "core/loading/type_detection.h"

@@ -1,6 +1,6 @@
-// Opening a PNG picture, once its record is read: when it has an alpha channel the user chooses to keep it (the
-// PNG object then holds the RGBA record and the document shows a flattened copy), to
-// flatten it over a colour of their choice, or to drop it.
+// Opening a PNG picture once its record is read: when it has an alpha channel the user
+// chooses to keep it (the PNG object then holds the RGBA record and the document shows a
+// flattened copy), to flatten it over a colour of their choice, or to drop it.
 #include "cutter/document/trimora_doc.h"
 
 #include "cutter/document/document_messages.h"
