@@ -13,13 +13,18 @@
 
 namespace bench {
 
+// Messages go to standard error; every yes/no question gets the one answer given.
 class StderrPrompter : public core::Prompter {
 public:
+    explicit StderrPrompter(bool answer = false) : m_answer(answer) {}
     void tell(std::string_view text) override { std::fprintf(stderr, "message: %.*s\n", int(text.size()), text.data()); }
-    bool askYesNo(std::string_view) override { return false; }
-    core::Answer askYesNoCancel(std::string_view) override { return core::Answer::No; }
+    bool askYesNo(std::string_view) override { return m_answer; }
+    core::Answer askYesNoCancel(std::string_view) override { return m_answer ? core::Answer::Yes : core::Answer::No; }
     std::optional<core::COLORREF> chooseColour(core::COLORREF) override { return std::nullopt; }
     std::string chooseFolder(std::string_view, std::string_view) override { return {}; }
+
+private:
+    bool m_answer;
 };
 
 class NoWriter : public cutter::PictureWriter {

@@ -5,7 +5,7 @@
 // of the process in MB.
 // Usage: trimora_batch_bench <frame info file> <output folder> <picture>...
 
-#include "core/prompter.h"
+#include "bench/headless_document.h"
 #include "cutter/commands/command_ids.h"
 #include "cutter/cutout/document_picture_writer.h"
 #include "cutter/document/trimora_doc.h"
@@ -25,21 +25,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// Nothing is asked (the output folder exists and files are overwritten); what the run
-// tells goes to standard error.
-class QuietPrompter : public core::Prompter {
-public:
-    void tell(std::string_view text) override { std::fprintf(stderr, "%.*s\n", int(text.size()), text.data()); }
-    bool askYesNo(std::string_view) override { return true; }
-    core::Answer askYesNoCancel(std::string_view) override { return core::Answer::Yes; }
-    std::optional<core::COLORREF> chooseColour(core::COLORREF) override { return std::nullopt; }
-    std::string chooseFolder(std::string_view, std::string_view) override { return {}; }
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (argc < 4) {
@@ -58,7 +43,9 @@ int main(int argc, char** argv)
         list.push_back({argv[i], cutter::kMarkPending});
     cutter::writeBatchList(profile, list);
 
-    QuietPrompter prompter;
+    // Nothing should be asked (the output folder exists and files are overwritten); a
+    // question that comes all the same is answered yes, so the run goes on.
+    bench::StderrPrompter prompter(true);
     cutter::DocumentPictureWriter writer;
     cutter::CTrimoraDoc doc(prompter, profile, writer);
     cutter::CMainFrame frame(doc, profile, prompter, nullptr);
