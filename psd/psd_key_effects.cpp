@@ -67,9 +67,11 @@ bool readChoice(PsdInput& in, const Accepted& a, uint32_t expectedType)
     if (value.isString)
         return stringAllowed && (a.value == Value::Blend || value.text == a.stringChoice);
     switch (a.value) {
+    // Codes outside the lists are kept as -3: a value a later version adds is no reason
+    // to stop reading the effect.
     case Value::Blend: blendModeCode(value); return true;
-    case Value::Technique: return techniqueCode(value) >= 0;
-    case Value::GradientType: return gradientTypeCode(value) >= 0;
+    case Value::Technique: techniqueCode(value); return true;
+    case Value::GradientType: gradientTypeCode(value); return true;
     default:
         for (const char* c = a.choices; c && *c; c += 4)
             if (value.code == codeOf(c))

@@ -89,11 +89,11 @@ Bytes solidFill(uint32_t version, const std::string& key = "Clr ")
     return versioned(version, d);
 }
 
-Bytes gradientFill(bool withOffset)
+Bytes gradientFill(bool withOffset, const std::string& type = "Lnr ")
 {
     Bytes d = descriptorHead("null", withOffset ? 3 : 2);
     putUnitFloat(d, "Angl", "#Ang", 90);
-    putEnum(d, "Type", "GrdT", "Lnr ");
+    putEnum(d, "Type", "GrdT", type);
     if (withOffset) {
         putKey(d, "Ofst");
         putText(d, "Objc");
@@ -179,6 +179,7 @@ TEST(PsdLayerKeys, Fills)
         {"solid colour item not Clr", taggedBlock("SoCo", solidFill(16, "Clrx")), PSD_ERR_LAYERS},
         {"gradient fill", taggedBlock("GdFl", gradientFill(false)), PSD_OK},
         {"gradient fill with Ofst", taggedBlock("GdFl", gradientFill(true)), PSD_ERR_LAYERS},
+        {"gradient fill of a type not listed", taggedBlock("GdFl", gradientFill(false, "Nwgr")), PSD_OK},
         {"pattern fill", taggedBlock("PtFl", patternFill(false)), PSD_OK},
         {"pattern fill with phase", taggedBlock("PtFl", patternFill(true)), PSD_ERR_LAYERS},
         {"pattern fill version 1", taggedBlock("PtFl", versioned(1, {})), PSD_ERR_LAYERS},
@@ -227,6 +228,17 @@ Bytes colourOverlay()
     putText(items, "Objc");
     putBytes(items, rgbColour(1, 2, 3));
     return effectObject("SoFi", items, 2);
+}
+
+// An effect with one enumeration item and its switch after it: the item's value decides
+// whether the reader gets to the switch or stops in the middle of the effect.
+Bytes effectWithEnum(const std::string& effect, const std::string& key, const std::string& type,
+                     const std::string& value)
+{
+    Bytes items;
+    putEnum(items, key, type, value);
+    putBool(items, "enab", true);
+    return effectObject(effect, items, 2);
 }
 
 Bytes scaleAndSwitch()
@@ -296,6 +308,18 @@ TEST(PsdLayerKeys, Effects)
         {"string key other than patternFill at the top", taggedBlock("lfx2", effects({effectObject("glowEffect", {}, 0)}, 1)),
          PSD_ERR_LAYERS},
         {"scale followed by no switch", taggedBlock("lfx2", effects({scaleWithoutSwitch()}, 2)), PSD_ERR_LAYERS},
+        {"glow technique not listed", taggedBlock("lfx2", effects({effectWithEnum("OrGl", "GlwT", "BETE", "Nwtc"), colourOverlay()}, 2)),
+         PSD_OK},
+        {"inner glow technique not listed",
+         taggedBlock("lfx2", effects({effectWithEnum("IrGl", "GlwT", "BETE", "Nwtc"), colourOverlay()}, 2)), PSD_OK},
+        {"bevel technique not listed", taggedBlock("lfx2", effects({effectWithEnum("ebbl", "bvlT", "bvlT", "Nwtc"), colourOverlay()}, 2)),
+         PSD_OK},
+        {"gradient overlay type not listed",
+         taggedBlock("lfx2", effects({effectWithEnum("GrFl", "Type", "GrdT", "Nwgr"), colourOverlay()}, 2)), PSD_OK},
+        {"stroke gradient type not listed",
+         taggedBlock("lfx2", effects({effectWithEnum("FrFX", "Type", "GrdT", "Nwgr"), colourOverlay()}, 2)), PSD_OK},
+        {"glow technique of another enumeration type",
+         taggedBlock("lfx2", effects({effectWithEnum("OrGl", "GlwT", "GrdT", "SfBL"), colourOverlay()}, 2)), PSD_ERR_LAYERS},
         {"legacy effects", taggedBlock("lrFX", legacyEffects(0, {commonState(7, 0), legacyEffect("dsdw", 2)})),
          PSD_OK},
         {"legacy effects version 1", taggedBlock("lrFX", legacyEffects(1, {commonState(7, 0)})), PSD_ERR_LAYERS},
