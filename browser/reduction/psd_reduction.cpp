@@ -1,8 +1,10 @@
 // PSD documents whose composite rows are bitmap or one grey channel, read row by row
-// through the PSD reader.
+// through the PSD reader, opened as the picture loader opens them: a document the full
+// reader refuses still gives its stored composite.
 
 #include "browser/reduction/band_reduction.h"
 #include "browser/reduction/reduction_readers.h"
+#include "core/loading/psd_load.h"
 #include "psd/psd_reader.h"
 
 #include <memory>
@@ -20,7 +22,7 @@ struct PsdCloser {
 core::Picture reducePsd(const char* path, int boxWidth, int boxHeight, double* ratio)
 {
     PsdContext* opened = nullptr;
-    if (psd_open(&opened, path) != PSD_OK || !opened)
+    if (core::OpenPsdDocument(&opened, path) != PSD_OK || !opened)
         return {};
     std::unique_ptr<PsdContext, PsdCloser> context(opened);
     const int layout = context->layout;

@@ -18,17 +18,15 @@ constexpr const char* kNoPicture = "PsdOpen: 読み取れる画像がないフ�
 // Pixels per inch to pixels per metre, truncated.
 int32_t perMetre(float perInch) { return int32_t(double(perInch) / 25.4 * 1000); }
 
-// The full reader first; a document it refuses for anything but the file itself is read
-// again for its stored composite alone.
-int openDocument(PsdContext** context, const char* path)
+} // namespace
+
+int OpenPsdDocument(PsdContext** context, const char* path)
 {
     const int status = psd_open(context, path);
     if (status == PSD_OK || status == PSD_ERR_FILE || status == PSD_ERR_ARGUMENT)
         return status;
     return psd_open_composite(context, path);
 }
-
-} // namespace
 
 CPsdLoad::~CPsdLoad() { PsdAbort(); }
 
@@ -38,7 +36,7 @@ int CPsdLoad::height() const { return m_context ? m_context->height : 0; }
 int CPsdLoad::PsdOpen(const char* path, size_t* size)
 {
     PsdAbort();
-    if (const int status = openDocument(&m_context, path); status != PSD_OK) {
+    if (const int status = OpenPsdDocument(&m_context, path); status != PSD_OK) {
         m_context = nullptr;
         m_failureText = status == PSD_ERR_FILE ? kCannotRead : kNoPicture;
         return -1;

@@ -13,6 +13,11 @@ struct PsdContext;
 
 namespace core {
 
+// Opens a document for its composite as every reader of ours does: the full reader first,
+// and a document it refuses for anything but the file itself again for its stored
+// composite alone. The reader's result code; *context is set when it is PSD_OK.
+int OpenPsdDocument(PsdContext** context, const char* path);
+
 class CPsdLoad {
 public:
     CPsdLoad() = default;

@@ -4,12 +4,15 @@
 #include "browser/reduction/file_reduction_to_dib.h"
 #include "core/dib.h"
 #include "core/dib_ctrl.h"
+#include "psd/psd_reader.h"
 #include "psd/psd_test_writer.h"
 #include "support/file_bytes.h"
 #include "support/picture_builders.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -202,6 +205,40 @@ TEST(ReductionLoader, GreyPsdIsReadAndColourPsdDeclined)
         for (int x = 0; x < 2; ++x)
             white += !((bitPlanes[0][size_t(y) * rowSize + size_t(x) / 8] >> (7 - x % 8)) & 1);
     EXPECT_EQ(greyAt(bits, 0, 0), 255 * white / 4);
+}
+
+TEST(ReductionLoader, RealGreyDocumentsTheStrictReadingRefusesAreReadFromTheirComposite)
+{
+    const std::filesystem::path folder = std::filesystem::path(TRIMORA_FIXTURES_DIR) / "psd-real";
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "no real PSD documents at " << folder;
+    int read = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        const std::string path = file.path().string();
+        if (file.path().extension() != ".psd")
+            continue;
+        PsdContext* context = nullptr;
+        const int strict = psd_open(&context, path.c_str());
+        psd_close(context);
+        context = nullptr;
+        if (strict == PSD_OK || psd_open_composite(&context, path.c_str()) != PSD_OK)
+            continue;
+        const int layout = context->layout;
+        const int width = context->width, height = context->height;
+        psd_close(context);
+        if (layout != PSD_ROWS_1BIT && layout != PSD_ROWS_1CH && layout != PSD_ROWS_1CH_ALPHA)
+            continue;
+        SCOPED_TRACE(file.path().filename().string());
+        // At a ratio of 1 every pixel is the document's own grey, as the whole reading has it.
+        const core::Picture reduced = CFileReductionToDIB().ReduceLoad(path.c_str(), width, height);
+        ASSERT_TRUE(reduced);
+        core::CDibCtrl whole(core::CDibCtrl::Flavour::Browser);
+        const core::Picture reference = whole.LoadPictureFile(path.c_str(), 0);
+        ASSERT_TRUE(reference);
+        EXPECT_TRUE(testpic::sameColours(reference, reduced));
+        ++read;
+    }
+    EXPECT_GT(read, 0) << "no refused grey or bitmap document among the real ones";
 }
 
 TEST(ReductionLoader, EachFileIsReadAsIfItWereTheFirst)
