@@ -48,7 +48,8 @@ CMainFrame::CMainFrame(CMiruneDoc& doc, SettingsTable& settings, core::Profile& 
     m_refillTimer.setSingleShot(true);
     m_refillTimer.setInterval(kRefillDelayMs);
     connect(&m_refillTimer, &QTimer::timeout, this, [this] {
-        if (m_doc.building()) {
+        // A refill would end a label being edited and drop its text.
+        if (m_doc.building() || m_view->editingLabel()) {
             m_refillTimer.start();
             return;
         }

@@ -1,7 +1,8 @@
 #pragma once
 // Label editing of the thumbnail list: the edited text goes to the view, which renames
 // the item and sets the label itself; the list's own acceptance of the text is declined.
-// Enter with a text the view refuses keeps the editor open, so editing goes on.
+// Enter and the editor losing the focus both hand the text over; the view judges it once
+// the editor is closed, so a refusal's message never meets a live editor.
 
 #include <QStyledItemDelegate>
 
@@ -14,9 +15,6 @@ class LabelDelegate : public QStyledItemDelegate {
 public:
     explicit LabelDelegate(CMiruneView& view);
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     CMiruneView& m_view;

@@ -114,11 +114,14 @@ private:
     QIcon iconOf(int imageIndex);
     void loadMatcher();
     void beginLabelEdit(QListWidgetItem* item);
-    // The edited label's new text, from the item delegate: the item renamed (true), or
-    // refused or failed after the message (false; editing goes on).
+    // The editor's text, from the item delegate as editing ends; judged once the editor
+    // is closed.
+    void labelCommitted(const QModelIndex& index, const QString& text);
+    // The ended edit's text: the item renamed, or after the refusal's message the editor
+    // open again on the item's name.
+    void judgeLabel(const QPersistentModelIndex& index, const QString& text);
+    // Renames the item to the text: true when renamed, false after the message.
     bool labelEdited(QListWidgetItem* item, const QString& text);
-    // Editing was ended from outside (focus gone) with a refused text: it starts again.
-    void editAgainAfterClose(QListWidgetItem* item);
     void openItem(QListWidgetItem* item, bool ctrl);
     bool startPopup(QListWidgetItem* item);
     void clearDropTarget();
@@ -137,7 +140,8 @@ private:
     int m_sizeMode = 2000;
     std::vector<QIcon> m_icons; // by image index, made when first shown
     bool m_editing = false;
-    QPersistentModelIndex m_editAgain; // a refused rename: edited again once closed
+    QPersistentModelIndex m_committedIndex; // the closing editor's item and text
+    QString m_committedText;
     QPointer<CDisplayDialog2> m_popup;
 
     // Drag and drop.

@@ -49,9 +49,10 @@ void CMiruneView::renameSelected()
         beginLabelEdit(selected.front());
 }
 
-void CMiruneView::editAgainAfterClose(QListWidgetItem* item)
+void CMiruneView::labelCommitted(const QModelIndex& index, const QString& text)
 {
-    m_editAgain = QPersistentModelIndex(indexFromItem(item));
+    m_committedIndex = QPersistentModelIndex(index);
+    m_committedText = text;
 }
 
 bool CMiruneView::labelEdited(QListWidgetItem* item, const QString& text)
@@ -76,19 +77,33 @@ void CMiruneView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHin
     QListWidget::closeEditor(editor, hint);
     if (QListWidgetItem* edited = currentItem())
         edited->setFlags(edited->flags() & ~Qt::ItemIsEditable);
-    if (m_editing) {
+    if (!m_editing)
+        return;
+    if (!m_committedIndex.isValid()) {
+        // Cancelled: the name stays.
         m_editing = false;
         m_doc.ResumeWatch();
+        return;
     }
-    if (m_editAgain.isValid()) {
-        const QPersistentModelIndex again = m_editAgain;
-        m_editAgain = QPersistentModelIndex();
-        // A refill in between makes the index invalid; then there is nothing to edit.
-        QTimer::singleShot(0, this, [this, again] {
-            if (again.isValid())
-                beginLabelEdit(itemFromIndex(again));
-        });
-    }
+    // The editor is gone from the list but still unwinding its key or focus event; the
+    // text is judged afterwards, so that a refusal's message box cannot take the focus
+    // from it and end it a second time.
+    const QPersistentModelIndex index = m_committedIndex;
+    const QString text = m_committedText;
+    m_committedIndex = QPersistentModelIndex();
+    m_committedText.clear();
+    QTimer::singleShot(0, this, [this, index, text] { judgeLabel(index, text); });
+}
+
+void CMiruneView::judgeLabel(const QPersistentModelIndex& index, const QString& text)
+{
+    // A refill in between (the index gone) leaves nothing to rename.
+    const bool refused = index.isValid() && !labelEdited(itemFromIndex(index), text);
+    m_editing = false;
+    // The message box ran an event loop: the item is looked up again.
+    if (refused && index.isValid())
+        beginLabelEdit(itemFromIndex(index));
+    m_doc.ResumeWatch();
 }
 
 void CMiruneView::deleteSelected()

@@ -1,9 +1,12 @@
 // File operations from the window: rename by label editing, new folder, delete to the
 // trash, drops in (copy, move, onto a sub-folder or "Parent", the right-button menu).
+#include "browser/fileops/rename_rule.h"
+#include "browser/fileops/system_message.h"
 #include "browser/shell/command_ids.h"
 #include "mirune_fixture.h"
 #include "browser/view/properties_dlg.h"
 #include "support/modal_answer.h"
+#include "support/modal_prompter.h"
 #include "support/qt_test_suites.h"
 
 #include <QApplication>
@@ -92,6 +95,57 @@ private slots:
         QVERIFY(run.item("holiday.JPG") != nullptr);
         QCOMPARE(run.view().entryOf(run.item("holiday.JPG"))->name, std::string("holiday.JPG"));
         QCOMPARE(run.prompter.shown().size(), size_t(1));
+    }
+
+    void refusedRenameTellsOnceAndEditsTheOldNameAgain_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byEnter"); // else by a click beside the editor
+        QTest::addColumn<QString>("message");
+        const QString otherExtension = QString::fromUtf8(browser::kExtensionUnchangeable.data());
+        QTest::newRow("other extension") << "photo.png" << true << otherExtension;
+        QTest::newRow("name taken") << "taken.jpg" << true << QString::fromStdString(browser::systemMessage(EEXIST));
+        QTest::newRow("focus leaves") << "photo.png" << false << otherExtension;
+    }
+    void refusedRenameTellsOnceAndEditsTheOldNameAgain()
+    {
+        // The program's message boxes are modal and take the focus from the label editor.
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        QFETCH(QString, message);
+        writePhoto(m_dir->file("taken.jpg"), 60, 40, 9);
+        testpic::ModalPrompter modal;
+        MiruneRun run({"/ipd", folder()}, nullptr, false);
+        run.services.prompter = &modal;
+        run.start();
+        run.view().clearSelection();
+        run.item("photo.jpg")->setSelected(true);
+        QVERIFY(run.frame().router().execute(cmd::kRename));
+        if (byEnter) {
+            typeLabel(run.view(), typed);
+        } else {
+            QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+            const QPoint background = run.view().viewport()->rect().bottomRight() - QPoint(5, 5);
+            QTest::mouseClick(run.view().viewport(), Qt::LeftButton, {}, background);
+        }
+
+        QTRY_COMPARE(modal.shown().size(), size_t(1));
+        QCOMPARE(QString::fromStdString(modal.shown().front()), message);
+        QTRY_VERIFY(run.view().editingLabel());
+        // The box gone, the window manager gives the window back its activation.
+        QApplication::setActiveWindow(&run.frame());
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
+        QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QString("photo.jpg"));
+        QVERIFY(fs::exists(m_dir->file("photo.jpg")));
+
+        typeLabel(run.view(), "holiday.jpg");
+        QTRY_VERIFY(!run.view().editingLabel());
+        QVERIFY(fs::exists(m_dir->file("holiday.jpg")));
+        QVERIFY(run.item("holiday.jpg") != nullptr);
+        QCOMPARE(modal.shown().size(), size_t(1));
     }
 
     void newFolderTakesTheNextFreeNameAndOpensItsLabel()
