@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace browser {
 
@@ -16,6 +17,16 @@ public:
 
     // A message box with the program's caption.
     virtual void tell(std::string_view text) = 0;
+    // A message about one file or folder: a message box shows the text alone, as every
+    // box of the system; a run without a window names the path with it.
+    virtual void tellAbout(std::string_view /*path*/, std::string_view text) { tell(text); }
+    // A picture whose thumbnail could not be made from its file (it shows an icon): what
+    // the loader said about it, in order, possibly nothing.
+    virtual void pictureNotRead(std::string_view path, const std::vector<std::string>& messages)
+    {
+        for (const std::string& text : messages)
+            tellAbout(path, text);
+    }
     virtual void beginWait() {}
     virtual void endWait() {}
 

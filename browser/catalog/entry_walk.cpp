@@ -124,8 +124,9 @@ int EntryWalk::pictureImage(CellWorkers& workers, int ticket, const FolderEntry&
 {
     ThumbnailResult result = workers.take(ticket);
     --m_inFlight;
-    for (const std::string& text : result.messages)
-        m_feedback.tell(text);
+    // A loader that had something to say read the file only in part, if at all.
+    if (!result.pictureObtained || !result.cells || !result.messages.empty())
+        m_feedback.pictureNotRead(pathOf(e), result.messages);
     if (!result.pictureObtained)
         return iconImage(e);
     if (!result.cells)

@@ -47,7 +47,7 @@ int CMiruneDoc::BuildCatalog(const std::string& folder)
 
 std::unique_ptr<FolderEntryList> CMiruneDoc::listFolder(const std::string& folder)
 {
-    auto list = ListFolder(folder, [this](std::string_view text) { m_feedback.tell(text); });
+    auto list = ListFolder(folder, [&](std::string_view text) { m_feedback.tellAbout(folder, text); });
     if (list) {
         m_folder = folder;
         m_feedback.folderListed(folder);

@@ -16,9 +16,19 @@ struct MiruneCommandLine {
     std::string token;
     bool noProgress = false; // "/ipd"
     bool makeOnly = false;   // "/mt"
+    bool help = false;       // "--help" or "-h"
     // The first other argument; empty when there is none.
     std::string folder;
 };
+
+// What "mirune --help" prints.
+extern const char* const kMiruneHelpText;
+
+// The exit status of "/mt": every picture read; a picture that could not be read (its
+// entry shows an icon); no catalog made (no folder, not a folder, or not listable).
+inline constexpr int kExitAllRead = 0;
+inline constexpr int kExitPictureNotRead = 1;
+inline constexpr int kExitNoCatalog = 2;
 
 // args: the arguments after the program name. Switches are compared exactly, in either
 // spelling ("/pt" or "/PT").

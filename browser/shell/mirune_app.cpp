@@ -15,6 +15,16 @@
 #include <csignal>
 
 namespace browser {
+namespace {
+
+// Platforms on which no window is ever seen: the program runs there from scripts and tests.
+bool platformHasNoScreen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+} // namespace
 
 CMiruneApp::CMiruneApp(std::vector<std::string> args, MiruneServices services)
     : m_args(std::move(args)), m_services(std::move(services))
@@ -47,6 +57,10 @@ bool CMiruneApp::InitInstance()
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
     if (m_services.prompter != nullptr) {
         m_prompter = m_services.prompter;
+    } else if (platformHasNoScreen()) {
+        // A message box there could never be answered and would hold the program for good.
+        m_ownPrompter = std::make_unique<ConsolePrompter>();
+        m_prompter = m_ownPrompter.get();
     } else {
         m_ownPrompter = std::make_unique<shell::QtPrompter>(QString::fromLatin1(kApplicationName));
         m_prompter = m_ownPrompter.get();
@@ -59,12 +73,16 @@ bool CMiruneApp::InitInstance()
             folder = shell::toUtf8String(QDir::currentPath());
         else
             folder = m_prompter->chooseFolder(kStartFolderPrompt, shell::toUtf8String(QDir::currentPath()));
-        if (folder.empty())
+        if (folder.empty()) {
+            endMakeOnly({}, "no folder given");
             return false;
+        }
     }
     const QFileInfo start(shell::toQString(folder));
-    if (!start.isDir())
+    if (!start.isDir()) {
+        endMakeOnly(folder, "not a folder");
         return false;
+    }
     folder = shell::toUtf8String(start.absoluteFilePath());
     // Link mode is for the cutter alone: without its token the program ends unseen.
     if (m_commandLine.linkMode && !pipelink::IsLinkToken(m_commandLine.token))
@@ -72,28 +90,13 @@ bool CMiruneApp::InitInstance()
 
     m_settings.read(*m_profile);
 
-    m_feedback = std::make_unique<QtBuildFeedback>(*m_prompter);
-    MiruneDocOptions options;
-    options.suppressProgress = m_commandLine.noProgress;
-    if (m_services.watchSettle)
-        options.watchSettle = *m_services.watchSettle;
-    m_doc = std::make_unique<CMiruneDoc>(
-        *m_feedback, m_icons,
-        [this] {
-            QMetaObject::invokeMethod(
-                &m_relay, [this] { if (m_frame) m_frame->folderChanged(); }, Qt::QueuedConnection);
-        },
-        options);
-    m_doc->setSaveCatalog(m_settings.getInt(kEditMode, "SAVE_MIRUNE", 0) == 1);
-
     if (m_commandLine.makeOnly) {
-        // The catalog is made as the document is, and the document closed as at exit.
-        m_doc->OpenFolder(folder);
-        m_doc->SaveModified();
-        writeSettings();
+        makeCatalogOnly(folder);
         return false;
     }
 
+    m_feedback = std::make_unique<QtBuildFeedback>(*m_prompter);
+    m_doc = makeDocument(*m_feedback);
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_settings, *m_profile, *m_prompter, *m_feedback,
                                            m_services.view ? *m_services.view : ViewServices::desktop());
     if (auto* qtPrompter = dynamic_cast<shell::QtPrompter*>(m_prompter))
@@ -105,6 +108,47 @@ bool CMiruneApp::InitInstance()
     m_frame->initialUpdate();
     startLink();
     return true;
+}
+
+std::unique_ptr<CMiruneDoc> CMiruneApp::makeDocument(BuildFeedback& feedback)
+{
+    MiruneDocOptions options;
+    options.suppressProgress = m_commandLine.noProgress;
+    if (m_services.watchSettle)
+        options.watchSettle = *m_services.watchSettle;
+    auto doc = std::make_unique<CMiruneDoc>(
+        feedback, m_icons,
+        [this] {
+            QMetaObject::invokeMethod(
+                &m_relay, [this] { if (m_frame) m_frame->folderChanged(); }, Qt::QueuedConnection);
+        },
+        options);
+    doc->setSaveCatalog(m_settings.getInt(kEditMode, "SAVE_MIRUNE", 0) == 1);
+    return doc;
+}
+
+void CMiruneApp::makeCatalogOnly(const std::string& folder)
+{
+    // The catalog is made as the document is, and the document closed as at exit. Nobody
+    // is there to answer a message box: every message is a line on standard error.
+    m_consoleFeedback = std::make_unique<ConsoleBuildFeedback>();
+    m_doc = makeDocument(*m_consoleFeedback);
+    const bool listed = m_doc->OpenFolder(folder) != 0;
+    m_doc->SaveModified();
+    writeSettings();
+    if (!listed)
+        m_exitCode = kExitNoCatalog;
+    else
+        m_exitCode = m_consoleFeedback->picturesNotRead() > 0 ? kExitPictureNotRead : kExitAllRead;
+}
+
+void CMiruneApp::endMakeOnly(const std::string& folder, std::string_view why)
+{
+    // The window's start ends without a word on these; a script is told.
+    if (!m_commandLine.makeOnly)
+        return;
+    writeMessageLine(stderr, folder, why);
+    m_exitCode = kExitNoCatalog;
 }
 
 void CMiruneApp::startLink()

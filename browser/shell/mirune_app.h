@@ -4,6 +4,7 @@
 #include "browser/catalog/mirune_doc.h"
 #include "browser/shell/catalog_progress_dlg.h"
 #include "browser/shell/command_line.h"
+#include "browser/shell/console_messages.h"
 #include "browser/shell/desktop_icon_source.h"
 #include "browser/shell/link_commands.h"
 #include "browser/shell/settings_table.h"
@@ -49,6 +50,9 @@ public:
     // document and window. False when the program ends at once: no folder chosen, a path
     // that is no folder, or "/mt" once the document was made (then closed as at exit).
     bool InitInstance();
+    // The program's exit status when InitInstance ended it: for "/mt" whether every
+    // picture was read (command_line.h), otherwise 0.
+    int exitCode() const { return m_exitCode; }
     // The settings written at exit (once, and only when they were read).
     void ExitInstance();
 
@@ -63,6 +67,11 @@ public:
 
 private:
     void writeSettings();
+    std::unique_ptr<CMiruneDoc> makeDocument(BuildFeedback& feedback);
+    // "/mt": the catalog made, written as at exit, and the exit status set.
+    void makeCatalogOnly(const std::string& folder);
+    // "/mt" ends at once on a start folder it cannot use, saying why.
+    void endMakeOnly(const std::string& folder, std::string_view why);
     // In link mode, once the window is shown: the pipe reader on the command line's
     // descriptors; without usable ones the program goes on without the link.
     void startLink();
@@ -80,11 +89,13 @@ private:
     QObject m_relay;
     DesktopIconSource m_icons;
     std::unique_ptr<QtBuildFeedback> m_feedback;
+    std::unique_ptr<ConsoleBuildFeedback> m_consoleFeedback; // "/mt"
     std::unique_ptr<CMiruneDoc> m_doc;
     std::unique_ptr<LinkCommands> m_linkCommands;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<pipelink::PipeReader> m_pipeReader;
     bool m_settingsWritten = false;
+    int m_exitCode = 0;
 };
 
 } // namespace browser

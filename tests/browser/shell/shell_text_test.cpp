@@ -1,11 +1,14 @@
 // The browser's command line, settings table, progress percentage and sheet layout.
 #include "browser/shell/command_line.h"
+#include "browser/shell/console_messages.h"
 #include "browser/shell/print_layout.h"
 #include "browser/shell/progress_text.h"
 #include "browser/shell/settings_table.h"
 #include "support/in_memory_profile.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace browser {
 namespace {
@@ -31,6 +34,56 @@ TEST(MiruneCommandLine, SwitchesInBothSpellingsAndTheFirstFolder)
     EXPECT_EQ(shortLink.folder, "");
     // Only the exact spellings are switches.
     EXPECT_EQ(parseMiruneCommandLine({"/Ipd"}).folder, "/Ipd");
+    EXPECT_TRUE(parseMiruneCommandLine({"--help"}).help);
+    EXPECT_EQ(parseMiruneCommandLine({"./--help"}).folder, "./--help");
+}
+
+// Everything written to the stream, which is closed.
+std::string readBackAndClose(std::FILE* out)
+{
+    std::rewind(out);
+    std::string text;
+    char buffer[256];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+        text.append(buffer, n);
+    std::fclose(out);
+    return text;
+}
+
+TEST(ConsoleMessages, OneLineEachNamingThePathWhateverTheNameHolds)
+{
+    struct Case {
+        const char* path;
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"/p/bad.tif", "扱えないファイルです", "mirune: /p/bad.tif: 扱えないファイルです\n"},
+        {"", "メモリーが足りません。", "mirune: メモリーが足りません。\n"},
+        {"/p/a\nb.jpg", "/p/a\nb.jpg\n1dot以上", "mirune: /p/a b.jpg: /p/a b.jpg 1dot以上\n"},
+        {"/p/\x1b[2Jx.jpg", "JPG 解凍エラー", "mirune: /p/?[2Jx.jpg: JPG 解凍エラー\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::FILE* out = std::tmpfile();
+        ASSERT_NE(out, nullptr);
+        writeMessageLine(out, c.path, c.text);
+        EXPECT_EQ(readBackAndClose(out), c.line);
+    }
+}
+
+TEST(ConsoleMessages, PicturesNotReadAreCountedOnceAndNamed)
+{
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ConsoleBuildFeedback feedback(out);
+    feedback.pictureNotRead("/p/a.jpg", {"JPG 解凍エラー", "JPG 解凍エラー"});
+    feedback.pictureNotRead("/p/fifo.jpg", {});
+    feedback.pictureNotRead("/p/a.jpg", {});
+    EXPECT_EQ(feedback.picturesNotRead(), 2);
+    const std::string lines = readBackAndClose(out);
+    EXPECT_EQ(lines.rfind("mirune: /p/a.jpg: JPG 解凍エラー\nmirune: /p/a.jpg: JPG 解凍エラー\nmirune: /p/fifo.jpg: ", 0), 0u)
+        << lines;
 }
 
 TEST(SettingsTable, ReadOnceWrittenOnceOnlyWhenRead)
