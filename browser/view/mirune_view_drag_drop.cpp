@@ -63,7 +63,8 @@ void CMiruneView::startDrag(Qt::DropActions)
     if (QListWidgetItem* current = currentItem())
         drag->setPixmap(current->icon().pixmap(iconSize()));
     m_dragFromHere = true;
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    if (m_services.runDrag)
+        m_services.runDrag(*drag, Qt::CopyAction | Qt::MoveAction);
     m_dragFromHere = false;
     m_draggedFolders.clear();
 }
@@ -84,6 +85,10 @@ void CMiruneView::dragEnterEvent(QDragEnterEvent* event)
     if (!m_dragFromHere)
         m_rightButtonDrag = (event->buttons() & Qt::RightButton) != 0;
     dragMoveEvent(event);
+    // The view takes the drag on entry whatever lies under the mouse (a drag from here
+    // enters over the dragged item itself): Qt sends the moves and the drop only to the
+    // widget that accepted the entry. Each move then decides for its own position.
+    event->accept();
 }
 
 DragOverDecision CMiruneView::decideAt(const QPoint& pos, Qt::KeyboardModifiers keys, QListWidgetItem** hitOut) const

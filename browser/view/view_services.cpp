@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDrag>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
@@ -38,6 +39,7 @@ ViewServices ViewServices::desktop()
             return DropChoice::Shortcut;
         return DropChoice::Cancel;
     };
+    services.runDrag = [](QDrag& drag, Qt::DropActions actions) { return drag.exec(actions, Qt::CopyAction); };
     return services;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // What the thumbnail view hands to the desktop: opening files with their default
-// program, starting another browser, the trash, and the drop menu. The program uses the
-// real ones; tests record the calls.
+// program, starting another browser, the trash, the drop menu and running a drag. The
+// program uses the real ones; tests record the calls.
 
 #include <QPoint>
+#include <Qt>
 
 #include <functional>
 #include <string>
+
+class QDrag;
 
 namespace browser {
 
@@ -22,6 +25,9 @@ struct ViewServices {
     std::function<bool(const std::string& path)> moveToTrash;
     // The drop menu at a screen point.
     std::function<DropChoice(const QPoint& globalPos)> chooseDrop;
+    // Runs a drag of the view's items until it ends, whatever window it ends on; the
+    // action the target took.
+    std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions)> runDrag;
     // The desktop's own services.
     static ViewServices desktop();
 };

@@ -5,6 +5,7 @@
 #include "browser/shell/command_ids.h"
 #include "mirune_fixture.h"
 #include "browser/view/properties_dlg.h"
+#include "support/drag_delivery.h"
 #include "support/modal_answer.h"
 #include "support/modal_prompter.h"
 #include "support/qt_test_suites.h"
@@ -48,6 +49,31 @@ void dropFiles(browser::CMiruneView& view, const std::vector<std::string>& paths
     QApplication::sendEvent(view.viewport(), &move);
     QDropEvent drop(QPointF(at), actions, &data, buttons, keys);
     QApplication::sendEvent(view.viewport(), &drop);
+}
+
+// Drags an item of the view with the mouse: the button pressed on it and the mouse moved
+// past the drag distance start the view's drag, which enters the view there, over the
+// item itself, passes over the points and is let go at the last with the keys held. The
+// action the drop took.
+Qt::DropAction dragItem(MiruneRun& run, const QString& label, Qt::MouseButton button,
+                        const std::vector<QPoint>& over, Qt::KeyboardModifiers keys = {})
+{
+    const QPoint from = run.centreOf(label);
+    const QPoint away = from + QPoint(QApplication::startDragDistance() + 2, 0);
+    Qt::DropAction done = Qt::IgnoreAction;
+    run.dragRun = [&](QDrag& drag, Qt::DropActions actions) {
+        std::vector<QPoint> points{run.inWindow(away)};
+        for (const QPoint& point : over)
+            points.push_back(run.inWindow(point));
+        done = testpic::deliverDrag(run.frame(), *drag.mimeData(), points, actions, button, keys);
+        return done;
+    };
+    QTest::mousePress(run.window(), button, {}, run.inWindow(from));
+    QTest::mouseMove(run.window(), run.inWindow(from + QPoint(1, 0)));
+    QTest::mouseMove(run.window(), run.inWindow(away));
+    QTest::mouseRelease(run.window(), button, {}, run.inWindow(away));
+    run.dragRun = nullptr;
+    return done;
 }
 
 } // namespace
@@ -221,6 +247,45 @@ private slots:
         QTRY_VERIFY(fs::exists((m_dir->path().parent_path() / "memo.txt").string()));
         fs::remove(m_dir->path().parent_path() / "memo.txt");
         QTRY_VERIFY(!run.labels().contains("memo.txt"));
+    }
+
+    void dragsWithinTheViewGoWhereTheyAreDropped_data()
+    {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<QString>("arrives"); // below the shown folder; "" when refused
+        QTest::addColumn<bool>("stays");      // the dragged item is still in the shown folder
+        QTest::newRow("up through Parent, moved") << "photo.jpg" << "Parent" << int(Qt::ShiftModifier)
+                                                  << "../photo.jpg" << false;
+        QTest::newRow("into a sub-folder, copied") << "photo.jpg" << "sub" << 0 << "sub/photo.jpg" << true;
+        QTest::newRow("folder onto itself") << "sub" << "sub" << int(Qt::ShiftModifier) << "" << true;
+        QTest::newRow("onto a file") << "photo.jpg" << "memo.txt" << 0 << "" << true;
+    }
+    void dragsWithinTheViewGoWhereTheyAreDropped()
+    {
+        QFETCH(QString, dragged);
+        QFETCH(QString, target);
+        QFETCH(int, keys);
+        QFETCH(QString, arrives);
+        QFETCH(bool, stays);
+        MiruneRun run({"/ipd", folder()});
+        QTRY_COMPARE(run.frame().refills(), 1); // the first show's refill, which drops the selection
+        const QPoint onTarget = run.centreOf(target);
+        const Qt::DropAction done = dragItem(run, dragged, Qt::LeftButton, {onTarget + QPoint(0, 2), onTarget},
+                                             Qt::KeyboardModifiers(keys));
+        QCOMPARE(run.record.drags, 1);
+        const fs::path source = m_dir->path() / dragged.toStdString();
+        if (arrives.isEmpty()) {
+            QCOMPARE(done, Qt::IgnoreAction);
+        } else {
+            const fs::path arrived = m_dir->path() / arrives.toStdString();
+            QTRY_VERIFY(fs::exists(arrived));
+            fs::remove(arrived);
+        }
+        QTRY_COMPARE(fs::exists(source), stays);
+        QCOMPARE(run.app->document()->folder(), folder());
+        QVERIFY(run.prompter.shown().empty());
     }
 
     void dragOutCarriesTheSelectionAsUriList()

@@ -12,11 +12,14 @@
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QListWidgetItem>
 #include <QTest>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +32,7 @@ struct DesktopRecord {
     std::vector<std::string> trashed;
     std::vector<browser::DropChoice> dropAnswers; // answers of the drop menu, in order
     int dropMenus = 0;
+    int drags = 0; // drags the view started
 };
 
 inline void writeText(const std::string& path, const std::string& text)
@@ -67,6 +71,10 @@ public:
             const browser::DropChoice answer = record.dropAnswers.front();
             record.dropAnswers.erase(record.dropAnswers.begin());
             return answer;
+        };
+        viewServices.runDrag = [this](QDrag& drag, Qt::DropActions actions) {
+            ++record.drags;
+            return dragRun ? dragRun(drag, actions) : Qt::IgnoreAction;
         };
         services.profile = m_profile;
         services.prompter = &prompter;
@@ -110,9 +118,15 @@ public:
     {
         return view().visualItemRect(item(label)).center();
     }
+    // A point of the view's viewport in the main window, where mouse events and drags
+    // come in as the window system delivers them.
+    QPoint inWindow(const QPoint& viewportPoint) { return view().viewport()->mapTo(&frame(), viewportPoint); }
+    QWindow* window() { return frame().windowHandle(); }
 
     testpic::ScriptedPrompter prompter;
     DesktopRecord record;
+    // Where a drag the view starts goes, until it ends (none: it ends at once).
+    std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions)> dragRun;
     browser::MiruneServices services;
     testpic::TempDir trash;
     std::unique_ptr<browser::CMiruneApp> app;
