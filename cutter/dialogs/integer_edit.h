@@ -16,7 +16,8 @@ namespace cutter {
 // focus with its text selected, and nothing is returned.
 std::optional<int> readIntegerEdit(QLineEdit& edit, IntRange range, core::Prompter& prompter);
 
-// Focus on a control of a dialog; an edit's text is selected too when asked.
+// Focus on a control of a dialog, whose window becomes the active one again; an edit's
+// text is selected too when asked.
 void focusControl(QWidget& control, bool selectText);
 
 // A small integer edit of the dialogs' width.
