@@ -11,12 +11,15 @@
 
 namespace base {
 
-// Reads until n bytes or the end of the file; fewer only at the end or on an error.
-inline size_t readFully(int fd, uint8_t* destination, size_t n)
+namespace detail {
+
+// Calls read(destination, count, done) until n bytes came, the end or an error.
+template <typename Read>
+size_t readRepeatedly(uint8_t* destination, size_t n, Read read)
 {
     size_t done = 0;
     while (done < n) {
-        const ssize_t got = ::read(fd, destination + done, n - done);
+        const ssize_t got = read(destination + done, n - done, done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -24,6 +27,23 @@ inline size_t readFully(int fd, uint8_t* destination, size_t n)
         done += size_t(got);
     }
     return done;
+}
+
+} // namespace detail
+
+// Reads until n bytes or the end of the file; fewer only at the end or on an error.
+inline size_t readFully(int fd, uint8_t* destination, size_t n)
+{
+    return detail::readRepeatedly(destination, n, [fd](uint8_t* to, size_t count, size_t) { return ::read(fd, to, count); });
+}
+
+// Reads n bytes at a position without moving the file offset; fewer only at the end or
+// on an error.
+inline size_t readFullyAt(int fd, uint64_t position, uint8_t* destination, size_t n)
+{
+    return detail::readRepeatedly(destination, n, [fd, position](uint8_t* to, size_t count, size_t done) {
+        return ::pread(fd, to, count, off_t(position + done));
+    });
 }
 
 // Writes all n bytes; false when the system refused any of them.

@@ -11,10 +11,12 @@ namespace psd {
 namespace {
 
 constexpr uint16_t kResolutionResource = 1005;
+constexpr uint16_t kVersionInfoResource = 1057;
 
-// The resolution from resource 1005; any other resource, and anything damaged, is
-// passed over. The section always ends at its declared length.
-void readResolution(PsdInput& in, float& hres, float& vres)
+// The resolution from resource 1005 and whether 1057 denies a real composite; any other
+// resource, and anything damaged, is passed over. The section always ends at its
+// declared length.
+void readResources(PsdInput& in, CompositeFacts& facts)
 {
     const uint64_t length = in.u32();
     const uint64_t end = in.consumed() + length;
@@ -29,9 +31,12 @@ void readResolution(PsdInput& in, float& hres, float& vres)
         const uint32_t size = in.u32();
         const uint64_t blockStart = in.consumed();
         if (id == kResolutionResource && size >= 16) {
-            hres = in.fixed16();
+            facts.hres = in.fixed16();
             in.skip(4);
-            vres = in.fixed16();
+            facts.vres = in.fixed16();
+        } else if (id == kVersionInfoResource && size >= 5) {
+            in.u32(); // version
+            facts.noRealComposite = in.u8() == 0;
         }
         in.moveTo(blockStart + size + (size & 1));
     }
@@ -68,14 +73,15 @@ int colourPlanes(const PsdHeader& header, int32_t& layout)
 
 } // namespace
 
-int readComposite(PsdReaderState& s, float& hres, float& vres, int32_t& layout)
+int readComposite(PsdReaderState& s, CompositeFacts& facts, int32_t& layout)
 {
     PsdInput& in = s.input;
     if (readHeader(in, s.header, HeaderRules::CompositeOnly) != kOk)
         return PSD_ERR_HEADER;
     if (readColourModeData(in, s.palette) != kOk)
         return PSD_ERR_COLOUR_MODE_DATA;
-    readResolution(in, hres, vres);
+    readResources(in, facts);
+    facts.layerSectionStart = in.consumed();
     uint64_t layersLength = in.u32();
     if (s.header.version == 2) // large documents give this length 8 bytes
         layersLength = layersLength << 32 | in.u32();

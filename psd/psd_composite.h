@@ -7,9 +7,16 @@
 
 namespace psd {
 
+// What the composite reading learns besides the planes.
+struct CompositeFacts {
+    float hres = 0.0f, vres = 0.0f;   // resource 1005
+    bool noRealComposite = false;     // resource 1057 says the file holds no real composite
+    uint64_t layerSectionStart = 0;   // where the layer and mask section's length field is
+};
+
 // 0, or the section code (PSD_ERR_HEADER, PSD_ERR_COLOUR_MODE_DATA, PSD_ERR_IMAGE_DATA).
 // layout receives the row layout.
-int readComposite(PsdReaderState& s, float& hres, float& vres, int32_t& layout);
+int readComposite(PsdReaderState& s, CompositeFacts& facts, int32_t& layout);
 
 // Decodes the first planeCount channels of the image data section at the input's
 // position into 8-bit planes. 0, or -3, -4, -20, -101.

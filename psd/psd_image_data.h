@@ -7,6 +7,7 @@
 #include "psd/psd_input.h"
 #include "psd/psd_resources.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -33,6 +34,27 @@ struct PsdImageData {
     size_t nextRowData[kMaxPlanes] = {};
     int32_t nextRow = 0;
     HeldBytes scratch;     // one row per channel for PackBits layouts 4 to 7
+
+    // Where the delivery stands, to look at rows and deliver them again from there.
+    struct Cursor {
+        size_t nextEntry[kMaxPlanes];
+        size_t nextRowData[kMaxPlanes];
+        int32_t nextRow;
+    };
+    Cursor cursor() const
+    {
+        Cursor c{};
+        std::copy(nextEntry, nextEntry + kMaxPlanes, c.nextEntry);
+        std::copy(nextRowData, nextRowData + kMaxPlanes, c.nextRowData);
+        c.nextRow = nextRow;
+        return c;
+    }
+    void restore(const Cursor& c)
+    {
+        std::copy(c.nextEntry, c.nextEntry + kMaxPlanes, nextEntry);
+        std::copy(c.nextRowData, c.nextRowData + kMaxPlanes, nextRowData);
+        nextRow = c.nextRow;
+    }
 };
 
 // Reads the section from the current position to the end of the file. 0, or -532 (no

@@ -104,6 +104,14 @@ size_t PsdInput::read(void* destination, size_t n)
     return done;
 }
 
+size_t PsdInput::readAt(uint64_t position, void* destination, size_t n) const
+{
+    if (m_fd < 0 || position >= m_size)
+        return 0;
+    n = size_t(std::min<uint64_t>(n, m_size - position));
+    return base::readFullyAt(m_fd, position, static_cast<uint8_t*>(destination), n);
+}
+
 int PsdInput::skip(int64_t n)
 {
     if (n < 0)

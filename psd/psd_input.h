@@ -38,6 +38,9 @@ public:
 
     // Delivers up to n bytes; fewer only at the end of the file.
     size_t read(void* destination, size_t n);
+    // Up to n bytes from a position, leaving the reading position where it is: for parts
+    // of the file visited in another order than they are stored.
+    size_t readAt(uint64_t position, void* destination, size_t n) const;
     // -3 for a negative count (nothing moves); 0 otherwise, also when the end is reached.
     int skip(int64_t n);
     // Goes to a position, back or forth (the file's end at most): where a section that

@@ -14,6 +14,9 @@ namespace psd {
 // Reads the structure (from its length on) into records, replacing what they held.
 int readLayerInfo(PsdInput& in, const PsdHeader& header, ChannelScratch& scratch, std::vector<LayerRecord>& records);
 
+// A rectangle as layer records store it: top, left, bottom, right.
+LayerRect readLayerRect(PsdInput& in);
+
 // One layer record with its additional information blocks.
 int readLayerRecord(PsdInput& in, LayerRecord& layer);
 

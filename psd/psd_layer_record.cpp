@@ -21,16 +21,6 @@ bool hasSignature(PsdInput& in)
     return std::memcmp(signature, "8BIM", 4) == 0;
 }
 
-LayerRect readRect(PsdInput& in)
-{
-    LayerRect r;
-    r.top = in.s32();
-    r.left = in.s32();
-    r.bottom = in.s32();
-    r.right = in.s32();
-    return r;
-}
-
 int32_t blendModeOfKey(uint32_t key)
 {
     static constexpr uint32_t kKeys[] = {
@@ -61,7 +51,7 @@ int readMask(PsdInput& in, LayerRecord& layer)
         return kBadValue;
     if (length == 0)
         return kOk;
-    layer.mask = readRect(in);
+    layer.mask = readLayerRect(in);
     layer.maskDefaultColour = in.u8();
     if (!isMaskColour(layer.maskDefaultColour))
         return kBadValue;
@@ -74,7 +64,7 @@ int readMask(PsdInput& in, LayerRecord& layer)
     layer.maskDefaultColour = in.u8(); // the real user mask background
     if (!isMaskColour(layer.maskDefaultColour))
         return kBadValue;
-    layer.mask = readRect(in); // the real rectangle
+    layer.mask = readLayerRect(in); // the real rectangle
     return kOk;
 }
 
@@ -121,9 +111,19 @@ int readAdditionalInfo(PsdInput& in, LayerRecord& layer, uint64_t extraStart, ui
 
 } // namespace
 
+LayerRect readLayerRect(PsdInput& in)
+{
+    LayerRect r;
+    r.top = in.s32();
+    r.left = in.s32();
+    r.bottom = in.s32();
+    r.right = in.s32();
+    return r;
+}
+
 int readLayerRecord(PsdInput& in, LayerRecord& layer)
 {
-    layer.bounds = readRect(in);
+    layer.bounds = readLayerRect(in);
     const int16_t channels = in.s16();
     if (channels < 1)
         return kBadValue;

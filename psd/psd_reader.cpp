@@ -4,6 +4,7 @@
 
 #include "psd/psd_colour_mode_data.h"
 #include "psd/psd_composite.h"
+#include "psd/psd_composition.h"
 #include "psd/psd_image_resources.h"
 #include "psd/psd_layer_section.h"
 #include "psd/psd_reader_state.h"
@@ -28,7 +29,18 @@ int guarded(int memoryCode, Read read)
     }
 }
 
-int readSections(PsdContext& context)
+// The layers' composition where the composite is missing; without memory for it the
+// stored composite stays.
+void composeWithoutComposite(PsdReaderState& s, const char* fileName, uint64_t layerSectionStart,
+                             bool noRealComposite, int32_t& layout)
+{
+    guarded(PSD_ERR_MEMORY, [&] {
+        psd::composeLayersWithoutComposite(s, fileName, layerSectionStart, noRealComposite, layout);
+        return PSD_OK;
+    });
+}
+
+int readSections(PsdContext& context, const char* fileName)
 {
     PsdReaderState& s = *context.m_state;
     psd::PsdInput& in = s.input;
@@ -42,11 +54,15 @@ int readSections(PsdContext& context)
         return status;
     context.hres = s.resources.hres;
     context.vres = s.resources.vres;
+    const uint64_t layerSectionStart = in.consumed();
     if (guarded(PSD_ERR_MEMORY, [&] { return psd::readLayerAndMaskInfo(in, s.header, s.layers); }) != PSD_OK)
         return PSD_ERR_LAYERS;
     int32_t layout = 0;
     if (guarded(PSD_ERR_MEMORY, [&] { return psd::readImageData(in, s.header, s.resources, s.image, layout); }) != PSD_OK)
         return PSD_ERR_IMAGE_DATA;
+    const bool noRealComposite = s.resources.hasVersionInfo && !s.resources.hasRealMergedData;
+    if (noRealComposite || !s.layers.records.empty())
+        composeWithoutComposite(s, fileName, layerSectionStart, noRealComposite, layout);
     context.width = s.header.width;
     context.height = s.header.height;
     context.layout = layout;
@@ -74,7 +90,7 @@ int openWith(PsdContext** context, const char* fileName, Read read)
         psd_close(created);
         return status;
     }
-    const int status = read(*created);
+    const int status = read(*created, fileName);
     created->m_state->input.releaseBuffer();
     created->m_state->input.close();
     if (status != PSD_OK) {
@@ -86,13 +102,17 @@ int openWith(PsdContext** context, const char* fileName, Read read)
     return PSD_OK;
 }
 
-int readCompositeOnly(PsdContext& context)
+int readCompositeOnly(PsdContext& context, const char* fileName)
 {
     PsdReaderState& s = *context.m_state;
     int32_t layout = 0;
-    const int status = guarded(PSD_ERR_MEMORY, [&] { return psd::readComposite(s, context.hres, context.vres, layout); });
+    psd::CompositeFacts facts;
+    const int status = guarded(PSD_ERR_MEMORY, [&] { return psd::readComposite(s, facts, layout); });
+    context.hres = facts.hres;
+    context.vres = facts.vres;
     if (status != PSD_OK)
         return status;
+    composeWithoutComposite(s, fileName, facts.layerSectionStart, facts.noRealComposite, layout);
     context.width = s.header.width;
     context.height = s.header.height;
     context.layout = layout;
@@ -134,9 +154,19 @@ extern "C" int psd_read_row(PsdContext* context, uint8_t* row, int32_t rowIndex)
 {
     if (!context || !row)
         return PSD_ERR_ROW;
-    psd::PsdImageData& image = context->m_state->image;
+    PsdReaderState& s = *context->m_state;
+    psd::PsdImageData& image = s.image;
     if (rowIndex != image.nextRow || rowIndex >= context->height)
         return PSD_ERR_ROW;
+    if (s.composer) {
+        try {
+            s.composer->nextRow(row);
+        } catch (const std::bad_alloc&) {
+            return PSD_ERR_MEMORY;
+        }
+        ++image.nextRow;
+        return PSD_OK;
+    }
     psd::deliverRow(image, context->width, row);
     return PSD_OK;
 }
@@ -150,6 +180,7 @@ extern "C" int psd_close(PsdContext* context)
         s->resources = {};
         s->layers = {};
         s->image = {};
+        s->composer.reset();
         s->input.releaseBuffer();
         s->input.close();
         delete s;

@@ -63,6 +63,11 @@ typedef struct PsdContext {
 } PsdContext;
 
 /* Opens and checks the whole file, holds its image data and closes it again.
+ * A greyscale or RGB document whose file holds no real composite (its version
+ * information says so, or the stored one is blank: all white or all black) delivers
+ * instead the composition of its visible layers on white, in PSD_ROWS_1CH or
+ * PSD_ROWS_3CH; its file then stays open until psd_close, for the layers are decoded
+ * band by band as the rows are asked for.
  * PSD_OK: *context holds the new context. PSD_ERR_ARGUMENT, PSD_ERR_FILE and
  * PSD_ERR_MEMORY before the file is read leave *context untouched. Otherwise a section
  * failed and *context is set to null: PSD_ERR_VALUE, PSD_ERR_MEMORY or
@@ -74,7 +79,7 @@ int psd_open(PsdContext** context, const char* fileName);
  * (width+7)/8 bytes for PSD_ROWS_1BIT, width bytes for layouts 2 and 3, 3 x width for
  * 4 and 5, and 4 x width for 6 and 7. Rows come in order, each once: rowIndex must be
  * the count of rows already delivered and below height, else PSD_ERR_ROW and nothing is
- * written. */
+ * written. Composing layers can also run out of memory: PSD_ERR_MEMORY. */
 int psd_read_row(PsdContext* context, uint8_t* row, int32_t rowIndex);
 
 /* The colour modes of the file header. */
@@ -97,7 +102,9 @@ enum PsdColourMode {
  * (PSD_ROWS_1CH), three for RGB and Lab and multichannel documents (PSD_ROWS_3CH, or
  * PSD_ROWS_1CH when a multichannel document has fewer), four for CMYK (PSD_ROWS_4CH).
  * 16-bit samples are rounded to 8 bits; 32-bit ones (floats) are clamped to 0 to 1.
- * Results and rows as for psd_open. */
+ * Documents without a real composite deliver their layers' composition as psd_open's do
+ * (8- and 16-bit layers, the latter from their own block). Results and rows as for
+ * psd_open. */
 int psd_open_composite(PsdContext** context, const char* fileName);
 
 /* The document's colour mode (PsdColourMode), or -1 for a null context. */

@@ -1,6 +1,7 @@
 #pragma once
 // Everything a PsdContext holds besides its public members.
 
+#include "psd/composition/layer_composer.h"
 #include "psd/psd_header.h"
 #include "psd/psd_image_data.h"
 #include "psd/psd_input.h"
@@ -8,6 +9,7 @@
 #include "psd/psd_resources.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct PsdReaderState {
@@ -17,4 +19,6 @@ struct PsdReaderState {
     psd::PsdResources resources;
     psd::PsdLayers layers;
     psd::PsdImageData image;
+    // Set when the rows come from the layers rather than from the image data.
+    std::unique_ptr<psd::composition::LayerComposer> composer;
 };

@@ -4,6 +4,7 @@
 #include "browser/reduction/file_reduction_to_dib.h"
 #include "core/dib.h"
 #include "core/dib_ctrl.h"
+#include "psd/psd_layer_stack.h"
 #include "psd/psd_reader.h"
 #include "psd/psd_test_writer.h"
 #include "support/file_bytes.h"
@@ -239,6 +240,24 @@ TEST(ReductionLoader, RealGreyDocumentsTheStrictReadingRefusesAreReadFromTheirCo
         ++read;
     }
     EXPECT_GT(read, 0) << "no refused grey or bitmap document among the real ones";
+}
+
+TEST(ReductionLoader, GreyPsdWithoutACompositeShowsItsLayers)
+{
+    // A grey layer of 60 over the left half and nothing over the right, above the white
+    // page the file stores in place of a composite.
+    testpic::TempDir dir;
+    psdtest::StackNode layer;
+    layer.rect = {0, 0, 200, 100};
+    layer.colour = {psdtest::Samples(200 * 100, 60)};
+    const std::string path = dir.file("layers.psd");
+    ASSERT_TRUE(psdtest::writeFile(path, psdtest::documentWithoutComposite(400, 100, 1, 8, {layer}).bytes()));
+    CFileReductionToDIB reducer;
+    const core::Picture pic = reducer.ReduceLoad(path.c_str(), 200, 200);
+    ASSERT_TRUE(pic);
+    ASSERT_EQ(core::inspectDib(pic)->width, 200);
+    EXPECT_EQ(greyAt(pic, 10, 10), 60);
+    EXPECT_EQ(greyAt(pic, 190, 10), 255);
 }
 
 TEST(ReductionLoader, EachFileIsReadAsIfItWereTheFirst)

@@ -72,14 +72,10 @@ const std::map<std::string, std::pair<int, const char*>> kRefused = {
     {"oov-rgb8bit+2ch+spot_transparent.psd", {PSD_ERR_IMAGE_DATA, "image data: no row layout for 7 channels"}},
 };
 
-// Files that open but whose reference is not a reading of the stored composite.
-const std::map<std::string, const char*> kReferenceFromLayers = {
-    {"oov-psd_nocompat.psd", "saved without a real composite (a black and white placeholder); the reference "
-                             "is composited from the layers"},
-    {"min-smartobject-layer.psd", "stored composite is a blank white placeholder; the reference is composited "
-                                  "from the layers"},
-    {"min-type-layer.psd", "stored composite is a blank white placeholder; the reference is composited from "
-                           "the layers"},
+// Files that open but whose reference is not a reading of what they deliver.
+const std::map<std::string, const char*> kReferenceDiffers = {
+    {"oov-psd_nocompat.psd", "saved without a composite; its layers carry vector masks, which the composition "
+                             "does not draw"},
 };
 
 // Whether a delivered value agrees with a reference pixel. Opaque pixels agree exactly.
@@ -155,7 +151,7 @@ TEST(PsdRealFiles, OpenAndAgreeOrAreRefusedForTheirContent)
         ASSERT_EQ(opened.status, 0);
         const std::filesystem::path refPath = kFolder / (std::filesystem::path(row.file).stem().string() + ".ref.png");
         RgbaImage ref;
-        if (!std::filesystem::exists(refPath) || kReferenceFromLayers.count(row.file)) {
+        if (!std::filesystem::exists(refPath) || kReferenceDiffers.count(row.file)) {
             EXPECT_EQ(opened.rows().size(), size_t(opened.context->height));
             continue;
         }

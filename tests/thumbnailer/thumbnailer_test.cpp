@@ -2,6 +2,7 @@
 // real Photoshop files, its output read back through libpng.
 
 #include "psd/png_reference.h"
+#include "psd/psd_layer_stack.h"
 #include "psd/psd_test_writer.h"
 #include "support/file_bytes.h"
 #include "support/sample_metadata.h"
@@ -102,6 +103,30 @@ TEST_F(ThumbnailerTest, ReducesByAreaAveragingToTheAskedSize)
                 EXPECT_NEAR(p[2], 255 * (1 - left), 1.0) << "column " << x;
             }
         }
+    }
+}
+
+TEST_F(ThumbnailerTest, ADocumentSavedWithoutACompositeShowsItsLayers)
+{
+    // One layer, red left of column 150 and blue right of it, over the white page the
+    // file stores in place of a composite.
+    psdtest::StackNode layer;
+    layer.rect = {0, 0, 300, 200};
+    layer.colour.assign(3, psdtest::Samples(300 * 200, 0));
+    for (size_t i = 0; i < layer.colour[0].size(); ++i)
+        (i % 300 < 150 ? layer.colour[0] : layer.colour[2])[i] = 255;
+    layer.compression = psdtest::Compression::PackBits;
+    const std::string input = dir.file("layers.psd");
+    ASSERT_TRUE(psdtest::writeFile(input, psdtest::documentWithoutComposite(300, 200, 3, 8, {layer}).bytes()));
+    const std::string output = dir.file("thumb.png");
+    ASSERT_EQ(thumbnail(input, 64, output), 0);
+    psdtest::RgbaImage png;
+    ASSERT_TRUE(psdtest::readPngAsRgba(output, png));
+    for (int y : {0, 20, 41}) {
+        const uint8_t* left = png.at(3, y);
+        const uint8_t* right = png.at(60, y);
+        EXPECT_EQ(std::vector<int>(left, left + 3), (std::vector<int>{255, 0, 0})) << "row " << y;
+        EXPECT_EQ(std::vector<int>(right, right + 3), (std::vector<int>{0, 0, 255})) << "row " << y;
     }
 }
 

@@ -147,9 +147,8 @@ RealDocument compareWithReference(const std::filesystem::path& psd, const std::f
 
 // Documents whose reference is not the stored composite, or whose colours are meant to differ.
 const std::map<std::string, const char*> kNotComparable = {
-    {"oov-psd_nocompat.psd", "no real composite stored; the reference is composited from the layers"},
-    {"min-smartobject-layer.psd", "stored composite is a white placeholder; the reference is from the layers"},
-    {"min-type-layer.psd", "stored composite is a white placeholder; the reference is from the layers"},
+    {"oov-psd_nocompat.psd", "no composite stored, and its layers carry vector masks, which the composition does "
+                             "not draw"},
     {"adj-levels_cmyk.psd", "CMYK goes through the loading rules' ink formula, the reference through a colour profile"},
 };
 
