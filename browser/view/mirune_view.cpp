@@ -320,6 +320,12 @@ bool CMiruneView::startPopup(QListWidgetItem* item)
     if (path.empty() || !popupShows(path))
         return false;
     m_popup = new CDisplayDialog2(path, m_prompter, this);
+    // The loader's message is a modal box, which takes the release of the button: when the
+    // button is up by then, so is the gesture, and the popup goes with it.
+    if ((QGuiApplication::mouseButtons() & Qt::LeftButton) == 0) {
+        delete m_popup.data();
+        return false;
+    }
     m_popup->show();
     return true;
 }

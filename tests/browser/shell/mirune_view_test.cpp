@@ -5,6 +5,7 @@
 #include "browser/shell/special_dlg.h"
 #include "mirune_fixture.h"
 #include "support/modal_answer.h"
+#include "support/modal_prompter.h"
 #include "support/qt_test_suites.h"
 
 #include <QApplication>
@@ -110,24 +111,49 @@ private slots:
     {
         MiruneRun run({"/ipd", folder()});
         const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
-        QTest::mousePress(run.view().viewport(), Qt::LeftButton, both, run.centreOf("a.jpg"));
+        const auto press = [&](const char* label) {
+            QTest::mousePress(run.window(), Qt::LeftButton, both, run.inWindow(run.centreOf(label)));
+        };
+        const auto release = [&](const char* label) {
+            QTest::mouseRelease(run.window(), Qt::LeftButton, both, run.inWindow(run.centreOf(label)));
+        };
+        press("a.jpg");
         browser::CDisplayDialog2* popup = run.view().popup();
         QVERIFY(popup != nullptr);
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->size(), QSize(500, 375)); // 640 x 480 fitted into 500 x 500
         QCOMPARE(popup->picture().size(), QSize(500, 375));
-        QTest::mouseRelease(run.view().viewport(), Qt::LeftButton, both, run.centreOf("a.jpg"));
+        release("a.jpg");
         QVERIFY(run.view().popup() == nullptr);
 
         // A small picture is enlarged; text files and folders show nothing.
-        QTest::mousePress(run.view().viewport(), Qt::LeftButton, both, run.centreOf("b.JPG"));
+        press("b.JPG");
         QCOMPARE(run.view().popup()->size(), QSize(500, 500));
-        QTest::mouseRelease(run.view().viewport(), Qt::LeftButton, both, run.centreOf("b.JPG"));
+        release("b.JPG");
         for (const char* label : {"d.txt", "sub", "Parent"}) {
-            QTest::mousePress(run.view().viewport(), Qt::LeftButton, both, run.centreOf(label));
+            press(label);
             QVERIFY2(run.view().popup() == nullptr, label);
-            QTest::mouseRelease(run.view().viewport(), Qt::LeftButton, both, run.centreOf(label));
+            release(label);
         }
+    }
+
+    void unreadablePictureTellsAndLeavesNoPopup()
+    {
+        writeText(m_dir->file("bad.jpg"), "not a picture");
+        testpic::ModalPrompter modal;
+        MiruneRun run({"/ipd", folder()}, nullptr, false);
+        run.services.prompter = &modal;
+        run.start();
+        modal.clearShown();
+        const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+        const QPoint at = run.inWindow(run.centreOf("bad.jpg"));
+        // The user lets go of the button while the message is up.
+        modal.whileShown([&] { QTest::mouseRelease(run.window(), Qt::LeftButton, both, at); });
+        QTest::mousePress(run.window(), Qt::LeftButton, both, at);
+        QCOMPARE(modal.shown().size(), size_t(1));
+        QVERIFY(run.view().popup() == nullptr);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY(qobject_cast<browser::CDisplayDialog2*>(window) == nullptr || !window->isVisible());
     }
 
     void contextMenuAndRecentFoldersRouteLikeTheMainMenu()
