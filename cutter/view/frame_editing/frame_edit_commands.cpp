@@ -69,10 +69,14 @@ bool FrameEditor::isCheckableCommand(int id)
 
 bool FrameEditor::isCommandEnabled(int id) const
 {
+    // Frames live on a picture: without one, frames pasted from the frame clipboard would
+    // be invisible and wait to be saved or lost with a picture that does not exist.
+    if (!m_doc.pictureLoaded())
+        return false;
     switch (id) {
     case cmd::kSelectMode:
     case cmd::kCreateMode:
-    case cmd::kFrameProperties: return m_doc.pictureLoaded();
+    case cmd::kFrameProperties: return true;
     case cmd::kDelete:
     case cmd::kCopy:
     case cmd::kCut: return m_doc.SelectedCount() > 0;

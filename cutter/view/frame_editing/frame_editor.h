@@ -59,7 +59,7 @@ public:
     static bool isCheckableCommand(int id);
 
     // Carries out an editing command; false for ids that are not editing commands or are
-    // disabled now.
+    // disabled now. Without a picture every one of them is disabled.
     bool runCommand(int id);
     bool isCommandEnabled(int id) const;
     bool isCommandChecked(int id) const;
