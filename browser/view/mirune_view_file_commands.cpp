@@ -1,5 +1,6 @@
 // The file operations the thumbnail list starts: open, rename through label editing,
 // delete to the trash, new folder and properties.
+#include "browser/fileops/delete_items.h"
 #include "browser/fileops/new_folder.h"
 #include "browser/fileops/rename_rule.h"
 #include "browser/view/folder_paths.h"
@@ -11,16 +12,6 @@
 #include <QTimer>
 
 namespace browser {
-namespace {
-
-std::string trashQuestion(const std::vector<std::string>& names)
-{
-    if (names.size() == 1)
-        return "「" + names.front() + "」をごみ箱に移動しますか？";
-    return std::to_string(names.size()) + " 個の項目をごみ箱に移動しますか？";
-}
-
-} // namespace
 
 void CMiruneView::openSelected()
 {
@@ -114,16 +105,9 @@ void CMiruneView::deleteSelected()
             names.push_back(entry->name);
     if (names.empty() || !m_services.moveToTrash)
         return;
-    if (!m_prompter.askYesNo(trashQuestion(names)))
-        return;
     m_doc.SuspendWatch();
-    for (const std::string& name : names) {
-        if (!m_services.moveToTrash(pathInFolder(m_doc.folder(), name))) {
-            m_prompter.tell("「" + name + "」をごみ箱に移動できませんでした。");
-            break;
-        }
-    }
-    refreshFolder();
+    if (deleteItems(m_doc.folder(), names, m_prompter, m_services.moveToTrash))
+        refreshFolder();
     m_doc.ResumeWatch();
 }
 

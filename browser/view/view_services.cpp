@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDrag>
-#include <QFile>
 #include <QMenu>
 #include <QProcess>
 #include <QUrl>
@@ -22,7 +21,7 @@ ViewServices ViewServices::desktop()
     services.startBrowser = [](const std::string& folder) {
         QProcess::startDetached(QCoreApplication::applicationFilePath(), {shell::toQString(folder)});
     };
-    services.moveToTrash = [](const std::string& path) { return QFile::moveToTrash(shell::toQString(path)); };
+    services.moveToTrash = MoveToTrash;
     services.chooseDrop = [](const QPoint& globalPos) {
         QMenu menu;
         QAction* move = menu.addAction(QString::fromUtf8("ここに移動(&M)"));

@@ -3,6 +3,8 @@
 // program, starting another browser, the trash, the drop menu and running a drag. The
 // program uses the real ones; tests record the calls.
 
+#include "browser/fileops/delete_items.h"
+
 #include <QPoint>
 #include <Qt>
 
@@ -21,8 +23,8 @@ struct ViewServices {
     std::function<void(const std::string& path)> openWithDesktop;
     // Starts another browser on the folder, without waiting for it.
     std::function<void(const std::string& folder)> startBrowser;
-    // Moves the item to the desktop's trash; false when it could not.
-    std::function<bool(const std::string& path)> moveToTrash;
+    // Moves the item to the desktop's trash.
+    TrashMover moveToTrash;
     // The drop menu at a screen point.
     std::function<DropChoice(const QPoint& globalPos)> chooseDrop;
     // Runs a drag of the view's items until it ends, whatever window it ends on; the

@@ -11,10 +11,13 @@
 #include "support/qt_test_suites.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+
+#include <fstream>
 
 using namespace browsertest;
 namespace cmd = browser::cmd;
@@ -212,6 +215,70 @@ private slots:
         QTest::keyClick(&run.view(), Qt::Key_Delete);
         QVERIFY(run.frame().router().execute(cmd::kOpenItem));
         QVERIFY(run.record.opened.empty());
+    }
+
+    void deleteToTheDesktopTrashMakesItsFoldersAndNeverGoesElsewhere_data()
+    {
+        QTest::addColumn<QString>("home");           // under a fresh folder
+        QTest::addColumn<bool>("trashUsable");
+        QTest::addColumn<bool>("deleteForGood");     // the answer to the second question
+        QTest::newRow("home without .local/share") << "home" << true << false;
+        QTest::newRow("home under a file, kept") << "file/home" << false << false;
+        QTest::newRow("home under a file, deleted for good") << "file/home" << false << true;
+    }
+    void deleteToTheDesktopTrashMakesItsFoldersAndNeverGoesElsewhere()
+    {
+        QFETCH(QString, home);
+        QFETCH(bool, trashUsable);
+        QFETCH(bool, deleteForGood);
+        // The user's data folder is missing, or cannot be made at all.
+        testpic::TempDir homeRoot;
+        writeText(homeRoot.file("file"), "not a folder");
+        fs::create_directory(homeRoot.file("home"));
+        const std::string homePath = homeRoot.file(home.toStdString());
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", QByteArray::fromStdString(homePath));
+        qunsetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", savedHome);
+            if (savedData.isNull())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", savedData);
+        });
+        const fs::path startedIn = fs::current_path();
+
+        MiruneRun run({"/ipd", folder()}, nullptr, false);
+        run.services.view->moveToTrash = browser::ViewServices::desktop().moveToTrash;
+        run.start();
+        run.view().clearSelection();
+        run.item("sub")->setSelected(true);
+        run.prompter.answerYesNo(true);
+        if (!trashUsable)
+            run.prompter.answerYesNo(deleteForGood);
+        QTest::keyClick(&run.view(), Qt::Key_Delete);
+
+        const std::string trash = homePath + "/.local/share/Trash";
+        testpic::Texts asked{"「sub」をごみ箱に移動しますか？"};
+        if (trashUsable) {
+            QVERIFY(fs::is_directory(trash + "/files/sub"));
+            std::ifstream info(trash + "/info/sub.trashinfo");
+            std::string header, path;
+            std::getline(info, header);
+            std::getline(info, path);
+            QCOMPARE(header, std::string("[Trash Info]"));
+            QCOMPARE(path, "Path=" + m_dir->file("sub"));
+        } else {
+            asked.push_back("ごみ箱が使えません。「sub」を完全に削除しますか？\n削除したものは元に戻せません。");
+            QCOMPARE(fs::exists(m_dir->file("sub")), !deleteForGood);
+        }
+        QCOMPARE(run.prompter.shown(), asked);
+        QCOMPARE(run.labels().contains("sub"), !trashUsable && !deleteForGood);
+        // Nothing of the trash's was made in the shown folder or where the program started.
+        for (const fs::path& place : {m_dir->path(), startedIn, fs::current_path()}) {
+            QVERIFY2(!fs::exists(place / "files") && !fs::exists(place / "info"), place.c_str());
+        }
     }
 
     void dropsCopyMoveIntoFoldersAndUpToTheParent()

@@ -62,7 +62,7 @@ public:
             std::filesystem::rename(path, into, ec);
             if (!ec)
                 record.trashed.push_back(path);
-            return !ec;
+            return browser::TrashOutcome{ec ? browser::TrashResult::Failed : browser::TrashResult::Trashed, ec.value()};
         };
         viewServices.chooseDrop = [this](const QPoint&) {
             ++record.dropMenus;
