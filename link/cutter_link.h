@@ -16,7 +16,7 @@
 
 namespace pipelink {
 
-inline constexpr std::string_view kBrowserNotStarted = "MIRUNE.EXE が実行できませんでした。";
+inline constexpr std::string_view kBrowserNotStarted = "mirune が実行できませんでした。";
 
 class CutterLink {
 public:

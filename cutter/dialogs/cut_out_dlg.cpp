@@ -1,6 +1,7 @@
 #include "cutter/dialogs/cut_out_dlg.h"
 
 #include "cutter/cutout/keep_metadata_setting.h"
+#include "cutter/dialogs/browser_start_folder.h"
 #include "cutter/cutout/make_folder.h"
 #include "cutter/dialogs/dialog_buttons.h"
 #include "shell_common/utf8_text.h"
@@ -164,7 +165,8 @@ void CCutOutDlg::onBrowserClicked()
             m_profile.writeString(kSection, kRootKey, folder);
         m_link.quit();
     } else {
-        m_link.launch(m_profile.readString(kSection, kRootKey, kRootDefault));
+        m_link.launch(BrowserStartFolder(m_profile.readString(kSection, kRootKey, kRootDefault),
+                                         shell::toUtf8String(m_folderEdit->text())));
     }
     m_browserCheck->setChecked(m_link.isOpen());
 }
@@ -200,8 +202,8 @@ void CCutOutDlg::accept()
         return;
     }
     m_folder = folder;
-    const QString browserFolder = shell::toQString(m_link.currentFolder());
-    if (browserFolder.compare(m_folderEdit->text(), Qt::CaseInsensitive) != 0) {
+    // Folder names differ by case on Linux: /x/Out and /x/out are two folders.
+    if (m_link.currentFolder() != m_folder) {
         m_link.showFolder(m_folder);
         m_profile.writeString(kSection, kRootKey, m_folder);
     }

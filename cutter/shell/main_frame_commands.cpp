@@ -5,6 +5,7 @@
 #include "cutter/commands/command_ids.h"
 #include "cutter/convert/source_commands.h"
 #include "cutter/dialogs/browser_link.h"
+#include "cutter/dialogs/browser_start_folder.h"
 #include "cutter/dialogs/mk_wk_mesh_dlg.h"
 #include "cutter/dialogs/source_picture_commands.h"
 #include "cutter/document/frame_info_commands.h"
@@ -183,7 +184,8 @@ void CMainFrame::toggleBrowser()
             m_profile.writeString(kBrowserSettingsSection, kBrowserRootKey, folder);
         m_link->quit();
     } else {
-        m_link->launch(m_profile.readString(kBrowserSettingsSection, kBrowserRootKey, kBrowserRootDefault));
+        m_link->launch(
+            BrowserStartFolder(m_profile.readString(kBrowserSettingsSection, kBrowserRootKey, kBrowserRootDefault)));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "cutter/shell/trimora_app.h"
 
 #include "cutter/dialogs/browser_link.h"
+#include "cutter/dialogs/browser_start_folder.h"
 #include "cutter/document/trimora_doc.h"
 #include "cutter/shell/browser_pipe_link.h"
 #include "cutter/shell/main_frame.h"
@@ -79,7 +80,8 @@ bool CTrimoraApp::InitInstance()
         m_frame->openDocumentFile(m_commandLine.picturePath);
 
     if (m_profile->readInt(kBrowserSettingsSection, kBrowserAutoStartKey, 0) == 1) {
-        m_link->launch(m_profile->readString(kBrowserSettingsSection, kBrowserRootKey, kBrowserRootDefault));
+        m_link->launch(
+            BrowserStartFolder(m_profile->readString(kBrowserSettingsSection, kBrowserRootKey, kBrowserRootDefault)));
         m_frame->router().refresh();
     }
     return true;

@@ -158,7 +158,7 @@ TEST_F(CutterLinkTest, AProgramThatCannotStartIsToldAndLeavesTheLinkClosed)
     CutterLink link = makeLink(dir.file("mirune"));
     link.LaunchBrowser("/x");
     EXPECT_FALSE(link.active());
-    EXPECT_EQ(told, std::vector<std::string>{"MIRUNE.EXE が実行できませんでした。"});
+    EXPECT_EQ(told, std::vector<std::string>{"mirune が実行できませんでした。"});
     CutterLink none = makeLink("");
     none.LaunchBrowser("/x");
     EXPECT_EQ(told.size(), 2u);

@@ -255,6 +255,19 @@ private slots:
         QCOMPARE(cutter.profile.readInt("Settings", "MIRUNEAUTOSTART", 1), 0);
         QVERIFY(cutter.prompter.shown().empty());
     }
+
+    void aRememberedFolderThatIsGoneStartsTheBrowserAtHome()
+    {
+        Cutter cutter(m_picture, m_dir.filePath("gone"));
+        QVERIFY(cutter.started);
+        QVERIFY(cutter.link().isOpen());
+        QCOMPARE(cutter.link().currentFolder(), m_home.path().toStdString());
+        QTRY_VERIFY(cutter.browserCommand()->isChecked());
+        const pid_t browser = cutter.link().pipes().browserPid();
+        cutter.exit();
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(browser), 20000);
+        QVERIFY(cutter.prompter.shown().empty());
+    }
 };
 
 TRIMORA_QTEST_SUITE(LinkProgramsTest)

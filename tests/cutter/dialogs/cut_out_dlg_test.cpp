@@ -388,17 +388,43 @@ private slots:
 
     void theBrowserCheckStartsTheBrowserOnTheRememberedFolder()
     {
-        store("MIRUNEROOT", "/remembered");
+        const QString remembered = m_work->path() + "/remembered";
+        QVERIFY(QDir().mkpath(remembered));
+        store("MIRUNEROOT", remembered);
         ScriptedPrompter prompter;
         RecordingLink link;
         auto dlg = openDialog(prompter, link);
         link.calls.clear();
         click(*dlg, "browserCheck");
-        QCOMPARE(link.calls, QStringList{"launch /remembered"});
+        QCOMPARE(link.calls, QStringList{"launch " + remembered});
         QVERIFY(namedChild<QCheckBox>(*dlg, "browserCheck")->isChecked());
         typeFolder(*dlg, m_work->path());
         click(*dlg, "okButton");
         QCOMPARE(stored("CUTOUT_MIRUNEDISP").toInt(), 1);
+    }
+
+    void aRememberedFolderThatIsGoneStartsTheBrowserElsewhere_data()
+    {
+        QTest::addColumn<bool>("outputFolderExists");
+        QTest::newRow("on the output folder") << true;
+        QTest::newRow("at home without one") << false;
+    }
+
+    void aRememberedFolderThatIsGoneStartsTheBrowserElsewhere()
+    {
+        QFETCH(bool, outputFolderExists);
+        store("MIRUNEROOT", m_work->path() + "/gone");
+        ScriptedPrompter prompter;
+        RecordingLink link;
+        auto dlg = openDialog(prompter, link);
+        const QString output = m_work->path() + "/output";
+        if (outputFolderExists)
+            QVERIFY(QDir().mkpath(output));
+        typeFolder(*dlg, output);
+        link.calls.clear();
+        click(*dlg, "browserCheck");
+        QCOMPARE(link.calls, QStringList{"launch " + (outputFolderExists ? output : QDir::homePath())});
+        QVERIFY(namedChild<QCheckBox>(*dlg, "browserCheck")->isChecked());
     }
 
     void withoutABrowserTheCheckStaysOff()
@@ -415,7 +441,9 @@ private slots:
         QTest::addColumn<QString>("browserFolder");
         QTest::addColumn<bool>("told");
         QTest::newRow("another folder") << "/elsewhere" << true;
-        QTest::newRow("the same folder in other case") << "" << false;
+        QTest::newRow("the same folder") << "" << false;
+        // Names that differ only in case are two folders here.
+        QTest::newRow("another folder differing only in case") << "upper" << true;
     }
 
     void okTellsTheBrowserAboutANewFolderOnly()
@@ -425,7 +453,9 @@ private slots:
         const QString folder = m_work->path() + "/Out";
         QVERIFY(QDir().mkpath(folder));
         if (browserFolder.isEmpty())
-            browserFolder = folder.toUpper();
+            browserFolder = folder;
+        else if (browserFolder == "upper")
+            browserFolder = m_work->path() + "/OUT";
         store("MIRUNEROOT", "/before");
         ScriptedPrompter prompter;
         RecordingLink link;
