@@ -19,6 +19,8 @@ public:
 
     // A message box with an OK button.
     virtual void tell(std::string_view text) = 0;
+    // The same with the information icon: news, not a warning (a run that has ended).
+    virtual void inform(std::string_view text) { tell(text); }
     virtual bool askYesNo(std::string_view text) = 0;
     virtual Answer askYesNoCancel(std::string_view text) = 0;
     // The colour chooser, starting at the given colour; nothing when cancelled.

@@ -31,7 +31,17 @@ QtPrompter::QtPrompter(QString caption, QWidget* parent) : m_caption(std::move(c
 
 void QtPrompter::tell(std::string_view text)
 {
-    QMessageBox box(QMessageBox::Warning, m_caption, toQString(text), QMessageBox::Ok, owner());
+    showMessage(QMessageBox::Warning, text);
+}
+
+void QtPrompter::inform(std::string_view text)
+{
+    showMessage(QMessageBox::Information, text);
+}
+
+void QtPrompter::showMessage(int icon, std::string_view text)
+{
+    QMessageBox box(QMessageBox::Icon(icon), m_caption, toQString(text), QMessageBox::Ok, owner());
     nameButton(box, QMessageBox::Ok, kOkText);
     box.exec();
 }

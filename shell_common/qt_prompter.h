@@ -27,12 +27,16 @@ public:
     QWidget* owner() const { return m_onTop && m_onTop->isVisible() ? m_onTop.data() : m_parent.data(); }
 
     void tell(std::string_view text) override;
+    void inform(std::string_view text) override;
     bool askYesNo(std::string_view text) override;
     core::Answer askYesNoCancel(std::string_view text) override;
     std::optional<core::COLORREF> chooseColour(core::COLORREF initial) override;
     std::string chooseFolder(std::string_view prompt, std::string_view start) override;
 
 private:
+    // A box with an OK button and the QMessageBox::Icon given.
+    void showMessage(int icon, std::string_view text);
+
     QString m_caption;
     // The window may go away before the prompter does (a dialog closed while the engine
     // still holds the prompter); a guarded pointer then falls back to no parent.

@@ -14,6 +14,7 @@
 #include "core/prompter.h"
 #include "cutter/cutout/cut_out_ui.h"
 #include "cutter/cutout/output_writer.h"
+#include "cutter/cutout/run_outputs.h"
 
 #include <string>
 #include <string_view>
@@ -37,9 +38,13 @@ public:
     // Cuts every frame (or every selected frame) of the document into the folder. True
     // when the loop reached its end, false when the user stopped it (cancel, "キャンセル"
     // in the overwrite question, "いいえ" after a failed frame). Files written before a
-    // stop stay.
+    // stop stay. With the record of a longer run (a batch), a file that run wrote is
+    // never replaced: a frame that gives its name fails as a name clash, and every file
+    // written goes into the record.
     bool CutOutFrames(CTrimoraDoc& doc, std::string_view folder, OverwriteMode overwriteMode,
-                      bool selectedOnly, const CutOutUi& ui);
+                      bool selectedOnly, const CutOutUi& ui, RunOutputs* written = nullptr);
+    // How many frames failed in the last CutOutFrames.
+    int failedFrames() const { return m_failedFrames; }
 
     // Cuts one frame into the file at path. The file is written under a temporary name
     // beside it and renamed when complete; an existing file at path is replaced only
@@ -65,6 +70,7 @@ private:
     orvik::CDibCtrlSubs m_subs;
     core::CGreyEnlarger m_greyEnlarger;
     OutputWriter m_writer;
+    int m_failedFrames = 0;
 };
 
 } // namespace cutter

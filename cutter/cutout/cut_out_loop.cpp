@@ -35,8 +35,9 @@ Collision resolveCollision(OverwriteMode& overwriteMode, OverwriteQuestion* ques
 } // namespace
 
 bool CutOutEngine::CutOutFrames(CTrimoraDoc& doc, std::string_view folder, OverwriteMode overwriteMode,
-                                bool selectedOnly, const CutOutUi& ui)
+                                bool selectedOnly, const CutOutUi& ui, RunOutputs* written)
 {
+    m_failedFrames = 0;
     ProgressSink* progress = ui.progress;
     const int total = selectedOnly ? doc.SelectedCount() : doc.FrameCount();
     ProgressScope scope(progress, total);
@@ -60,6 +61,14 @@ bool CutOutEngine::CutOutFrames(CTrimoraDoc& doc, std::string_view folder, Overw
             progress->setPosition(position, cut_out_text::percent(position, 0, total));
         }
 
+        const std::string writer = frameWriterName(i, doc.pathName());
+        if (const std::string earlier = written ? written->writerOf(path) : std::string(); !earlier.empty()) {
+            ++m_failedFrames;
+            if (!m_prompter.askYesNo(
+                    cut_out_text::frameFailedQuestion(path, RunOutputs::clashText(path, writer, earlier))))
+                return false;
+            continue;
+        }
         bool replace = false;
         if (core::somethingAt(path)) {
             switch (resolveCollision(overwriteMode, ui.overwrite, path)) {
@@ -68,8 +77,13 @@ bool CutOutEngine::CutOutFrames(CTrimoraDoc& doc, std::string_view folder, Overw
             case Collision::Stop: return false;
             }
         }
-        if (!CutOutFrame(doc, i, path, progress, replace)
-            && !m_prompter.askYesNo(cut_out_text::frameFailedQuestion(path)))
+        if (CutOutFrame(doc, i, path, progress, replace)) {
+            if (written)
+                written->noteWritten(path, writer);
+            continue;
+        }
+        ++m_failedFrames;
+        if (!m_prompter.askYesNo(cut_out_text::frameFailedQuestion(path)))
             return false;
     }
     return true;

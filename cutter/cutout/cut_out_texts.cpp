@@ -1,5 +1,7 @@
 #include "cutter/cutout/cut_out_texts.h"
 
+#include "core/system_reason.h"
+
 namespace cutter::cut_out_text {
 
 std::string cuttingFrame(std::string_view name)
@@ -7,9 +9,9 @@ std::string cuttingFrame(std::string_view name)
     return std::string(name) + " を切出中";
 }
 
-std::string frameFailedQuestion(std::string_view path)
+std::string frameFailedQuestion(std::string_view path, std::string_view reason)
 {
-    return std::string(path) + " の切り出しに失敗しました。処理を続けますか？";
+    return core::withReason(std::string(path) + " の切り出しに失敗しました。処理を続けますか？", reason);
 }
 
 std::string percent(int position, int lower, int upper)

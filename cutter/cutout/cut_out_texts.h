@@ -12,8 +12,9 @@ inline constexpr std::string_view kInitialPercent = " 0 %";
 
 // "%s を切出中" with the frame name.
 std::string cuttingFrame(std::string_view name);
-// "%s の切り出しに失敗しました。処理を続けますか？" with the path.
-std::string frameFailedQuestion(std::string_view path);
+// "%s の切り出しに失敗しました。処理を続けますか？" with the path, and the reason (when
+// known) on a line of its own.
+std::string frameFailedQuestion(std::string_view path, std::string_view reason = {});
 // "%d%c" with (position - lower) x 100 / (upper - lower) and "%"; a value above 100 is
 // shown modulo 100.
 std::string percent(int position, int lower, int upper);

@@ -33,7 +33,7 @@ bool CTrimoraDoc::LoadPicture(const std::string& path, std::unique_ptr<ReadAhead
         ahead->handOver(m_png, contents);
     } else {
         ahead.reset();
-        PictureFileReader reader(m_worker, m_png, [this](std::string_view text) { m_prompter.tell(text); });
+        PictureFileReader reader(m_worker, m_png, [this](std::string_view text) { tellAboutPicture(text); });
         if (!reader.read(path, contents))
             return false;
     }

@@ -31,7 +31,7 @@ bool CTrimoraDoc::pictureFromPngRecord()
     }
     m_png.PngAbort();
     if (!pic) {
-        m_prompter.tell(doc_text::kPngLoadFailed);
+        tellAboutPicture(doc_text::kPngLoadFailed);
         return false;
     }
     m_picture = std::move(pic);

@@ -11,7 +11,7 @@ CTrimoraDoc::CTrimoraDoc(core::Prompter& prompter, core::Profile& profile, Pictu
     : m_prompter(prompter), m_profile(profile), m_writer(writer),
       m_title(doc_text::kUntitled)
 {
-    auto tell = [this](std::string_view text) { m_prompter.tell(text); };
+    auto tell = [this](std::string_view text) { tellAboutPicture(text); };
     m_worker.setReporter(tell);
     PictureFileReader::prepareWorker(m_worker);
     m_png.setReporter(tell);
@@ -26,6 +26,16 @@ CTrimoraDoc::~CTrimoraDoc()
 {
     writeDefaultFrame();
     releaseAlpha();
+}
+
+void CTrimoraDoc::tellAboutPicture(std::string_view text)
+{
+    // In a batch the user did not pick the picture: a message about it names it, on a
+    // line of its own before the text, unless the text names it already.
+    if (m_batchMode && !m_picturePath.empty() && text.find(m_picturePath) == std::string_view::npos)
+        m_prompter.tell(m_picturePath + "\n" + std::string(text));
+    else
+        m_prompter.tell(text);
 }
 
 void CTrimoraDoc::setObserver(DocumentObserver* observer)

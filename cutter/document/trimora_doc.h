@@ -170,6 +170,8 @@ public:
     void SetModifiedFlag(bool modified) { m_modified = modified; }
     bool framesUnsaved() const { return m_table.framesUnsaved(); }
     void setFramesUnsaved(bool unsaved) { m_table.setFramesUnsaved(unsaved); }
+    // In batch mode the picture is given up without questions, and what goes wrong
+    // while it is read names it.
     bool batchMode() const { return m_batchMode; }
     void setBatchMode(bool on) { m_batchMode = on; }
 
@@ -185,6 +187,8 @@ private:
     void pictureOpened(const std::string& path);
     core::Picture flattenPngChoice();
     void releaseAlpha();
+    // Tells what went wrong with the picture being read (named in a batch).
+    void tellAboutPicture(std::string_view text);
     void setPathName(const std::string& pathName);
     void showPictureSize();
     void emptyFrameClipboard() { m_table.emptyClipboard(); }

@@ -33,14 +33,16 @@ public:
     {
         return m_open(path, std::move(ahead));
     }
-    bool cutOutFrames(std::string_view folder, OverwriteMode overwriteMode) override
+    BatchCutOut cutOutFrames(std::string_view folder, OverwriteMode overwriteMode, RunOutputs& written) override
     {
         m_repaint();
         COverWriteDlg overwrite(m_window);
         CProgressDlg progress(m_window);
         CutOutEngine engine(m_prompter);
         engine.writer().setKeepMetadata(m_keepMetadata);
-        return engine.CutOutFrames(m_doc, folder, overwriteMode, false, {&overwrite, &progress});
+        const bool completed =
+            engine.CutOutFrames(m_doc, folder, overwriteMode, false, {&overwrite, &progress}, &written);
+        return {completed, engine.failedFrames()};
     }
     void setBatchMode(bool on) override { m_doc.setBatchMode(on); }
 

@@ -62,15 +62,30 @@ class QtPrompterTest : public QObject {
 private slots:
     void cleanup() { TRIMORA_VERIFY_HELPERS(); }
 
-    void tellShowsTheTextUnderTheProgramsName()
+    void messagesShowTheTextUnderTheProgramsName_data()
     {
+        QTest::addColumn<bool>("news");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("tell: a warning") << false << "メモリが足りません。" << int(QMessageBox::Warning);
+        QTest::newRow("inform: news") << true << "バッチ処理終了" << int(QMessageBox::Information);
+    }
+
+    void messagesShowTheTextUnderTheProgramsName()
+    {
+        QFETCH(bool, news);
+        QFETCH(QString, text);
+        QFETCH(int, icon);
         QtPrompter prompter("Trimorex");
         SeenBox seen;
         answerBox(seen, "OK");
-        prompter.tell("メモリが足りません。");
+        if (news)
+            prompter.inform(text.toStdString());
+        else
+            prompter.tell(text.toStdString());
         QCOMPARE(seen.caption, QString("Trimorex"));
-        QCOMPARE(seen.text, QString("メモリが足りません。"));
-        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QCOMPARE(seen.text, text);
+        QCOMPARE(int(seen.icon), icon);
         QCOMPARE(seen.buttons, QStringList{"OK"});
     }
 

@@ -56,6 +56,12 @@ void ScriptedPrompter::tell(std::string_view text)
     m_shown.emplace_back(text);
 }
 
+void ScriptedPrompter::inform(std::string_view text)
+{
+    m_shown.emplace_back(text);
+    m_informed.emplace_back(text);
+}
+
 bool ScriptedPrompter::askYesNo(std::string_view text)
 {
     m_shown.emplace_back(text);

@@ -29,11 +29,19 @@ public:
 
     // Every text shown (messages, questions, folder prompts) in the order shown.
     const Texts& shown() const { return m_shown; }
+    // The texts of those that were shown with the information icon.
+    const Texts& informed() const { return m_informed; }
     // The starting colour of every colour chooser opened.
     const std::vector<core::COLORREF>& colourStarts() const { return m_colourStarts; }
-    void clearShown() { m_shown.clear(); m_colourStarts.clear(); }
+    void clearShown()
+    {
+        m_shown.clear();
+        m_informed.clear();
+        m_colourStarts.clear();
+    }
 
     void tell(std::string_view text) override;
+    void inform(std::string_view text) override;
     bool askYesNo(std::string_view text) override;
     core::Answer askYesNoCancel(std::string_view text) override;
     std::optional<core::COLORREF> chooseColour(core::COLORREF initial) override;
@@ -41,6 +49,7 @@ public:
 
 private:
     Texts m_shown;
+    Texts m_informed;
     std::vector<core::COLORREF> m_colourStarts;
     std::deque<bool> m_yesNo;
     std::deque<core::Answer> m_yesNoCancel;

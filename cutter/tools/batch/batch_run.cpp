@@ -66,6 +66,10 @@ BatchOutcome RunBatch(BatchHost& host, core::Profile& profile, core::Prompter& p
     CTrimoraDoc& doc = host.document();
     // However the run ends, a read under way is waited for here and dropped.
     PictureReadAhead readAhead;
+    // No picture's frames replace a file an earlier picture (or frame) of the run wrote.
+    RunOutputs written;
+    // Pictures that could not be opened or had a frame fail.
+    int failedPictures = 0;
     for (int i = 1; i <= count; ++i) {
         const std::string path = batchListFile(profile, i);
         if (path.empty())
@@ -76,19 +80,23 @@ BatchOutcome RunBatch(BatchHost& host, core::Profile& profile, core::Prompter& p
             readAhead.start(next);
         // A picture that cannot be opened has been reported by the loader; it is left
         // unmarked and the run goes on.
-        if (!host.openPicture(path, std::move(ahead)))
+        if (!host.openPicture(path, std::move(ahead))) {
+            ++failedPictures;
             continue;
+        }
         if (!ReadFrameInfo(doc, settings.frameInfoFile)) {
             prompter.tell(batch_text::kNoFrameInfo);
             return BatchOutcome::NoFrameInfo;
         }
-        const bool completed = host.cutOutFrames(settings.outFolder, settings.overwriteMode);
+        const BatchCutOut cut = host.cutOutFrames(settings.outFolder, settings.overwriteMode, written);
         doc.ClosePicture();
-        if (!completed)
+        if (!cut.completed)
             return BatchOutcome::Stopped;
+        if (cut.failedFrames > 0)
+            ++failedPictures;
         setBatchMark(profile, i, kMarkProcessed);
     }
-    prompter.tell(batch_text::kFinished);
+    prompter.inform(batch_text::finished(failedPictures));
     return BatchOutcome::Finished;
 }
 

@@ -9,6 +9,7 @@
 #include "core/profile.h"
 #include "core/prompter.h"
 #include "cutter/cutout/cut_out_ui.h"
+#include "cutter/cutout/run_outputs.h"
 #include "cutter/document/picture_read_ahead.h"
 
 #include <memory>
@@ -19,6 +20,12 @@ namespace cutter {
 
 class CTrimoraDoc;
 
+// What the cut-out of one picture of the batch came to.
+struct BatchCutOut {
+    bool completed = false;  // false when the user stopped it
+    int failedFrames = 0;
+};
+
 // What the run needs of the window it runs in.
 class BatchHost {
 public:
@@ -28,9 +35,10 @@ public:
     // the picture read ahead of it while that is still the file's (null when none was).
     // False when it could not be opened (the loader has said why).
     virtual bool openPicture(const std::string& path, std::unique_ptr<ReadAheadPicture> ahead) = 0;
-    // The cut-out of all frames with its progress and overwrite dialogs; false when the
-    // user stopped it.
-    virtual bool cutOutFrames(std::string_view folder, OverwriteMode overwriteMode) = 0;
+    // The cut-out of all frames with its progress and overwrite dialogs, never replacing
+    // a file the run wrote (CutOutEngine::CutOutFrames with the run's record).
+    virtual BatchCutOut cutOutFrames(std::string_view folder, OverwriteMode overwriteMode,
+                                     RunOutputs& written) = 0;
     // The batch-mode flags of the view and the document.
     virtual void setBatchMode(bool on) = 0;
 };

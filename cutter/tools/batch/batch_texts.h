@@ -16,6 +16,8 @@ std::string createFolderQuestion(std::string_view lastComponent);
 std::string cannotCreateFolder(std::string_view path);
 // "%s\n処理可能なファイルではありません。" with the dropped file's path.
 std::string notProcessable(std::string_view path);
+// The closing message: "バッチ処理終了", and when pictures failed a line with their count.
+std::string finished(int failedPictures);
 // "選択されている%d個のファイルをリストから削除します。\nよろしいですか？"
 std::string removeQuestion(int count);
 

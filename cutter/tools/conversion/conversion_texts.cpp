@@ -1,5 +1,7 @@
 #include "cutter/tools/conversion/conversion_texts.h"
 
+#include "core/system_reason.h"
+
 namespace cutter::conversion_text {
 
 std::string converting(std::string_view sourcePath)
@@ -7,9 +9,9 @@ std::string converting(std::string_view sourcePath)
     return std::string(sourcePath) + " を変換中";
 }
 
-std::string failedQuestion(std::string_view sourcePath)
+std::string failedQuestion(std::string_view sourcePath, std::string_view reason)
 {
-    return std::string(sourcePath) + " の変換に失敗しました。処理を続けますか？";
+    return core::withReason(std::string(sourcePath) + " の変換に失敗しました。処理を続けますか？", reason);
 }
 
 std::string tooLarge(std::string_view sourcePath, int limitWidth, int limitHeight)

@@ -15,8 +15,9 @@ inline constexpr std::string_view kProgressCaption = "画像変換";
 
 // "%s を変換中" with the source path.
 std::string converting(std::string_view sourcePath);
-// "%s の変換に失敗しました。処理を続けますか？" with the source path.
-std::string failedQuestion(std::string_view sourcePath);
+// "%s の変換に失敗しました。処理を続けますか？" with the source path, and the reason (when
+// known) on a line of its own.
+std::string failedQuestion(std::string_view sourcePath, std::string_view reason = {});
 // "%s\n%ddot×%ddot 以上の画像は扱えません。" with the source path and the limit.
 std::string tooLarge(std::string_view sourcePath, int limitWidth, int limitHeight);
 

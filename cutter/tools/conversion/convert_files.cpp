@@ -2,6 +2,7 @@
 
 #include "cutter/cutout/cut_out_texts.h"
 #include "cutter/cutout/output_path.h"
+#include "cutter/cutout/run_outputs.h"
 #include "core/pending_file.h"
 #include "cutter/tools/conversion/conversion_plan.h"
 #include "cutter/tools/conversion/conversion_texts.h"
@@ -31,6 +32,9 @@ ConversionOutcome ConvertFiles(ConversionEngine& engine, core::Prompter& prompte
         PlanConversion(expanded, sources, outFolder, engine.settings(),
                        [&engine](const std::string& path) { return engine.PngHasAlpha(path); });
 
+    // The run never replaces a file it wrote itself: a second picture that gives the same
+    // name fails instead, whatever the overwrite choice says about files from before.
+    RunOutputs written;
     int position = 0;
     for (const ConversionJob& job : jobs) {
         if (progress) {
@@ -40,6 +44,13 @@ ConversionOutcome ConvertFiles(ConversionEngine& engine, core::Prompter& prompte
             progress->setText(conversion_text::converting(job.source));
             ++position;
             progress->setPosition(position, cut_out_text::percent(position, 0, total));
+        }
+        const std::string writer(fileNameOf(job.source));
+        if (const std::string earlier = written.writerOf(job.output); !earlier.empty()) {
+            const std::string clash = RunOutputs::clashText(job.output, writer, earlier);
+            if (!prompter.askYesNo(conversion_text::failedQuestion(job.source, clash)))
+                return ConversionOutcome::Stopped;
+            continue;
         }
         const bool exists = core::somethingAt(job.output);
         if (exists && !alwaysOverwrite) {
@@ -52,8 +63,9 @@ ConversionOutcome ConvertFiles(ConversionEngine& engine, core::Prompter& prompte
             if (answer == OverwriteAnswer::OverwriteAll)
                 alwaysOverwrite = true;
         }
-        if (!engine.ConvertOne(job.source, job.output, progress, exists)
-            && !prompter.askYesNo(conversion_text::failedQuestion(job.source)))
+        if (engine.ConvertOne(job.source, job.output, progress, exists))
+            written.noteWritten(job.output, writer);
+        else if (!prompter.askYesNo(conversion_text::failedQuestion(job.source)))
             return ConversionOutcome::Stopped;
     }
     return ConversionOutcome::Completed;

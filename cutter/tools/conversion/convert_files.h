@@ -20,7 +20,8 @@ enum class ConversionOutcome {
 };
 
 // names: the selected files of the folder, in list order. Files written before a stop
-// stay. The engine's prompter asks the questions.
+// stay. The engine's prompter asks the questions. A file the run wrote is never
+// replaced: a later file that gives the same output name fails as a name clash.
 ConversionOutcome ConvertFiles(ConversionEngine& engine, core::Prompter& prompter, std::string_view folder,
                                const std::vector<std::string>& names, std::string_view outFolder,
                                bool alwaysOverwrite, const CutOutUi& ui);

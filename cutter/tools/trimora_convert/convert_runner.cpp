@@ -2,6 +2,7 @@
 
 #include "core/listing/picture_file_list.h"
 #include "cutter/cutout/output_path.h"
+#include "cutter/cutout/run_outputs.h"
 #include "core/pending_file.h"
 #include "cutter/tools/conversion/conversion_engine.h"
 #include "cutter/tools/conversion/conversion_plan.h"
@@ -66,6 +67,7 @@ RunCounts runConversion(const ConvertOptions& options, const std::vector<std::st
     const std::vector<PathGroup> groups = groupByOutput(jobs);
 
     Counters counts;
+    cutter::RunOutputs written;
     std::atomic<size_t> next{0};
     auto work = [&] {
         cutter::ConversionEngine engine(options.settings, prompter);
@@ -74,11 +76,18 @@ RunCounts runConversion(const ConvertOptions& options, const std::vector<std::st
             for (const cutter::ConversionJob* job : groups[g]) {
                 if (stop)
                     return;
+                const std::string writer(cutter::fileNameOf(job->source));
+                if (const std::string earlier = written.writerOf(job->output); !earlier.empty()) {
+                    prompter.tell(cutter::RunOutputs::clashText(job->output, writer, earlier));
+                    ++counts.failed;
+                    continue;
+                }
                 const bool exists = core::somethingAt(job->output);
                 if (exists && !options.overwrite) {
                     prompter.tell(job->output + ": exists, kept (--overwrite never)");
                     ++counts.kept;
                 } else if (engine.ConvertOne(job->source, job->output, nullptr, exists)) {
+                    written.noteWritten(job->output, writer);
                     ++counts.written;
                 } else {
                     prompter.tell(job->source + " の変換に失敗しました。");

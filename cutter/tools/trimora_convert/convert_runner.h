@@ -3,7 +3,9 @@
 // makes it, then converted on the requested number of threads.
 //
 // Pictures that write the same path are converted one after another in list order, so
-// every file is the one a run on one thread leaves, whatever the number of threads.
+// every file is the one a run on one thread leaves, whatever the number of threads. A
+// file the run wrote is never replaced: a later picture that gives the same name fails
+// as a name clash.
 
 #include "core/prompter.h"
 #include "cutter/tools/trimora_convert/convert_options.h"

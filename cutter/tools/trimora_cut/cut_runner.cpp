@@ -5,6 +5,7 @@
 #include "cutter/cutout/make_folder.h"
 #include "cutter/cutout/output_conversion.h"
 #include "cutter/cutout/output_path.h"
+#include "cutter/cutout/run_outputs.h"
 #include "core/dib.h"
 #include "core/pending_file.h"
 #include "core/row_progress.h"
@@ -73,8 +74,9 @@ struct Counters {
 
 class PictureCutter {
 public:
-    PictureCutter(cutter::CTrimoraDoc& doc, const CutOptions& options, FlagPrompter& prompter, Counters& counts)
-        : m_doc(doc), m_options(options), m_prompter(prompter), m_counts(counts)
+    PictureCutter(cutter::CTrimoraDoc& doc, const CutOptions& options, FlagPrompter& prompter, Counters& counts,
+                  cutter::RunOutputs& written)
+        : m_doc(doc), m_options(options), m_prompter(prompter), m_counts(counts), m_written(written)
     {
     }
 
@@ -114,8 +116,10 @@ public:
         if (progress.waitForEnd())
             return true;
         for (const std::string& path : m_added)
-            if (std::remove(path.c_str()) == 0)
+            if (std::remove(path.c_str()) == 0) {
+                m_written.forget(path);
                 --m_counts.written;
+            }
         return false;
     }
 
@@ -138,6 +142,12 @@ private:
     void cutGroup(cutter::CutOutEngine& engine, const PathGroup& group)
     {
         for (int slot : group.slots) {
+            const std::string writer = cutter::frameWriterName(slot, m_doc.pathName());
+            if (const std::string earlier = m_written.writerOf(group.path); !earlier.empty()) {
+                m_prompter.message(cutter::RunOutputs::clashText(group.path, writer, earlier));
+                ++m_counts.failed;
+                continue;
+            }
             const bool exists = core::somethingAt(group.path);
             if (exists && !m_options.overwrite) {
                 m_prompter.message(group.path + ": exists, kept (--overwrite never)");
@@ -145,6 +155,7 @@ private:
                 continue;
             }
             if (engine.CutOutFrame(m_doc, slot, group.path, nullptr, exists)) {
+                m_written.noteWritten(group.path, writer);
                 ++m_counts.written;
                 if (m_guarded && !exists)
                     noteAdded(group.path);
@@ -165,6 +176,7 @@ private:
     const CutOptions& m_options;
     FlagPrompter& m_prompter;
     Counters& m_counts;
+    cutter::RunOutputs& m_written;
     std::atomic<size_t> m_next{0};
     // While the picture is decoded: how far it has come, and the files its frames added.
     core::RowProgress* m_progress = nullptr;
@@ -222,6 +234,9 @@ RunCounts CutRunner::run()
     };
 
     Counters counters;
+    // Files of one picture's frames and of later pictures alike never replace one the run
+    // wrote.
+    cutter::RunOutputs written;
     const auto& pictures = m_options.pictures;
     // With more than one job the next picture is opened while the frames of the current
     // one are cut.
@@ -236,7 +251,7 @@ RunCounts CutRunner::run()
             ++counts.picturesFailed;
             continue;
         }
-        PictureCutter cutter(current->doc, m_options, m_prompter, counters);
+        PictureCutter cutter(current->doc, m_options, m_prompter, counters, written);
         std::vector<PathGroup> groups = groupByPath(current->doc, m_options.outFolder);
         if (!current->rowsToCome) {
             cutter.cut(groups, m_options.jobs);

@@ -5,7 +5,8 @@
 //
 // Frames that write the same path are cut one after another in slot order (and pictures
 // one after another), so every file is the one a run on one thread leaves, whatever the
-// number of threads.
+// number of threads. A file the run wrote is never replaced: a later frame that gives
+// the same name fails as a name clash.
 
 #include "core/profile.h"
 #include "cutter/tools/trimora_cut/cut_options.h"

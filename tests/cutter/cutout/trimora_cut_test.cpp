@@ -9,6 +9,7 @@
 #include "cutter/document/trimora_doc.h"
 #include "cutter/tools/trimora_cut/cut_options.h"
 #include "cutter/tools/trimora_cut/ini_profile.h"
+#include "cutter/own_output_cases.h"
 #include "support/in_memory_profile.h"
 #include "support/picture_builders.h"
 #include "support/file_bytes.h"
@@ -150,13 +151,19 @@ TEST_F(TrimoraCutTest, AnyNumberOfJobsWritesTheSameFilesAndFailuresSetTheStatus)
     EXPECT_TRUE(testpic::sameColours(expected, dib.LoadPictureFile((outDir("out1/deeper") + "/f1.bmp").c_str(), 0)));
 
     // A pattern without a number gives every frame one name: the BMP frames 1, 2, 3
-    // and 11 all write "same.bmp", and whatever the jobs the last of them stays.
-    for (const char* jobs : {"1", "4"})
+    // and 11 all write "same.bmp". Whatever the jobs the first of them stays, and the
+    // others are name clashes, never written over it.
+    for (const char* jobs : {"1", "4"}) {
         EXPECT_EQ(run("--layout " + quoted(wif) + " --pattern same --overwrite always --out "
                       + quoted(outDir(std::string("same") + jobs)) + " --jobs " + jobs + " " + quoted(picture)), 1);
+        const std::string same = outDir(std::string("same") + jobs) + "/same.bmp";
+        for (const char* frame : {"2", "3", "11"})
+            EXPECT_NE(errors.find(same + ": frame " + frame + " of page.bmp gives the same name as frame 1 of page.bmp"),
+                      std::string::npos)
+                << errors;
+    }
     EXPECT_TRUE(folderContents(outDir("same1")) == folderContents(outDir("same4")));
-    const core::Picture last = dib.ScalePicture(dib.CropPicture({5, 5, 40, 30}, source), 1.5);
-    EXPECT_TRUE(testpic::sameColours(last, dib.LoadPictureFile((outDir("same4") + "/same.bmp").c_str(), 0)));
+    EXPECT_TRUE(testpic::sameColours(expected, dib.LoadPictureFile((outDir("same4") + "/same.bmp").c_str(), 0)));
 }
 
 TEST_F(TrimoraCutTest, SeveralPicturesWithTwoJobsWriteTheSameBytesAsWithOne)
@@ -259,6 +266,36 @@ TEST_F(TrimoraCutTest, OverwriteFlagAndPatternDecideTheFiles)
     EXPECT_EQ(run("--pattern 'x_%D_$(7,3,3)' --out " + quoted(out) + " " + quoted(picture)), 0) << errors;
     EXPECT_TRUE(fs::exists(out + "/x_scan_007.bmp"));
     EXPECT_TRUE(fs::exists(out + "/x_scan_010.bmp"));
+}
+
+TEST_F(TrimoraCutTest, ARunNeverReplacesAFileItWrote)
+{
+    // Two pictures of one name in two folders give the same frame names.
+    fs::create_directories(dir.path() / "x");
+    fs::create_directories(dir.path() / "y");
+    const std::string first = bmpPicture("x/a.bmp", 60, 40);
+    const core::Picture other = testpic::photoLike(60, 40, 3);
+    const std::string second = dir.file("y/a.bmp");
+    std::ofstream(second, std::ios::binary).write(reinterpret_cast<const char*>(other.data()), std::streamsize(other.size()));
+    const std::string wif = layout("a.wif", {{{0, 0, 30, 20}}});
+    const std::string reference = outDir("reference");
+    ASSERT_EQ(run("--layout " + quoted(wif) + " --out " + quoted(reference) + " " + quoted(first)), 0) << errors;
+    const std::string firstCut = readFile(reference + "/a-1.bmp");
+
+    for (const OwnOutputCase& c : kOwnOutputCases) {
+        SCOPED_TRACE(std::string(c.overwrite) + (c.oldFile ? ", old file" : ""));
+        const std::string out = outDir(std::string("clash-") + c.overwrite + (c.oldFile ? "-old" : ""));
+        fs::create_directories(out);
+        if (c.oldFile)
+            std::ofstream(out + "/a-1.bmp") << "old";
+        EXPECT_EQ(run("--jobs 2 --overwrite " + std::string(c.overwrite) + " --layout " + quoted(wif) + " --out "
+                      + quoted(out) + " " + quoted(first) + " " + quoted(second)),
+                  c.status);
+        EXPECT_NE(errors.find(c.counts), std::string::npos) << errors;
+        const std::string clash = out + "/a-1.bmp: frame 1 of a.bmp gives the same name as frame 1 of a.bmp";
+        EXPECT_EQ(errors.find(clash) != std::string::npos, c.clash) << errors;
+        EXPECT_EQ(readFile(out + "/a-1.bmp"), c.oldFile && !c.clash ? "old" : firstCut);
+    }
 }
 
 TEST_F(TrimoraCutTest, AlphaFlagAnswersTheDocumentsQuestions)

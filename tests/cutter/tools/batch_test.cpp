@@ -74,10 +74,12 @@ public:
             ahead.reset();
         return m_doc.OnOpenDocument(path, std::move(ahead));
     }
-    bool cutOutFrames(std::string_view folder, cutter::OverwriteMode mode) override
+    cutter::BatchCutOut cutOutFrames(std::string_view folder, cutter::OverwriteMode mode,
+                                     cutter::RunOutputs& written) override
     {
         EXPECT_TRUE(m_doc.batchMode());
-        return m_engine.CutOutFrames(m_doc, folder, mode, false, {});
+        const bool completed = m_engine.CutOutFrames(m_doc, folder, mode, false, {}, &written);
+        return {completed, m_engine.failedFrames()};
     }
     void setBatchMode(bool on) override
     {
@@ -140,8 +142,9 @@ TEST_F(BatchRunTest, RunsEveryPictureCreatesTheFolderAndMarksTheEntries)
     HeadlessHost host(prompter, profile);
     prompter.answerYesNo(true);  // create the missing folder
     EXPECT_EQ(cutter::RunBatch(host, profile, prompter), cutter::BatchOutcome::Finished);
-    EXPECT_EQ(prompter.shown(),
-              (Texts{cutter::batch_text::createFolderQuestion("deep"), std::string(cutter::batch_text::kFinished)}));
+    EXPECT_EQ(prompter.shown(), (Texts{cutter::batch_text::createFolderQuestion("deep"), "バッチ処理終了"}));
+    // The end of the run is news, not a warning.
+    EXPECT_EQ(prompter.informed(), Texts{"バッチ処理終了"});
     EXPECT_EQ(written(), (std::set<std::string>{"one-1.bmp", "one-2.bmp", "two-1.bmp", "two-2.bmp"}));
     EXPECT_EQ(host.modes, (std::vector<bool>{true, false}));
     EXPECT_FALSE(host.document().batchMode());
@@ -243,7 +246,35 @@ TEST_F(BatchRunTest, TheNextPictureIsReadAheadOnceAndCutToTheSameFiles)
     EXPECT_EQ(prompter.shown(), (Texts{finished, finished}));
 }
 
-TEST_F(BatchRunTest, APictureThatCannotBeOpenedIsReportedOnceAndTheRunGoesOn)
+TEST_F(BatchRunTest, ARunNeverReplacesAFileItWrote)
+{
+    // A second picture named one.bmp, in another folder, gives the same frame names.
+    fs::create_directories(dir.path() / "again");
+    const core::Picture other = testpic::photoLike(40, 30, 77);
+    std::ofstream(dir.path() / "again" / "one.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(other.data()), std::streamsize(other.size()));
+    cutter::writeBatchList(profile, {{dir.file("one.bmp"), cutter::kMarkPending},
+                                     {(dir.path() / "again" / "one.bmp").string(), cutter::kMarkPending}});
+    HeadlessHost host(prompter, profile);
+    prompter.answerYesNo(true);  // create the missing folder
+    prompter.answerYesNo(true).answerYesNo(true);  // go on after each clash
+    EXPECT_EQ(cutter::RunBatch(host, profile, prompter), cutter::BatchOutcome::Finished);
+    const std::string out = (dir.path() / "out" / "deep").string();
+    auto clash = [&](const char* frame) {
+        return out + "/one-" + frame + ".bmp の切り出しに失敗しました。処理を続けますか？\n" + out + "/one-" + frame
+               + ".bmp: frame " + frame + " of one.bmp gives the same name as frame " + frame + " of one.bmp";
+    };
+    EXPECT_EQ(prompter.shown(), (Texts{cutter::batch_text::createFolderQuestion("deep"), clash("1"), clash("2"),
+                                       "バッチ処理終了\n失敗した画像が1個あります。"}));
+    EXPECT_EQ(written(), (std::set<std::string>{"one-1.bmp", "one-2.bmp"}));
+    // The files are the first picture's.
+    core::CDibCtrl reader;
+    const core::Picture first = reader.LoadPictureFile(dir.file("one.bmp").c_str(), 0);
+    EXPECT_TRUE(testpic::sameColours(reader.CropPicture({0, 0, 20, 15}, first),
+                                     reader.LoadPictureFile((out + "/one-1.bmp").c_str(), 0)));
+}
+
+TEST_F(BatchRunTest, APictureThatCannotBeOpenedIsReportedOnceByNameAndTheRunGoesOn)
 {
     std::ofstream(dir.file("bad.jpg"), std::ios::binary) << "not a picture at all";
     std::vector<cutter::BatchEntry> list;
@@ -254,8 +285,10 @@ TEST_F(BatchRunTest, APictureThatCannotBeOpenedIsReportedOnceAndTheRunGoesOn)
     prompter.answerYesNo(true);  // create the missing folder
     EXPECT_EQ(cutter::RunBatch(host, profile, prompter), cutter::BatchOutcome::Finished);
     EXPECT_EQ(host.readAheadGiven, (std::vector<bool>{false, false, true}));
-    EXPECT_EQ(prompter.shown(), (Texts{cutter::batch_text::createFolderQuestion("deep"), "扱えないファイルです",
-                                       std::string(cutter::batch_text::kFinished)}));
+    EXPECT_EQ(prompter.shown(), (Texts{cutter::batch_text::createFolderQuestion("deep"),
+                                       dir.file("bad.jpg") + "\n扱えないファイルです",
+                                       "バッチ処理終了\n失敗した画像が1個あります。"}));
+    EXPECT_EQ(prompter.informed(), Texts{"バッチ処理終了\n失敗した画像が1個あります。"});
     EXPECT_EQ(written(), (std::set<std::string>{"one-1.bmp", "one-2.bmp", "two-1.bmp", "two-2.bmp"}));
     const auto entries = cutter::readBatchList(profile, cutter::fileExists);
     ASSERT_EQ(entries.size(), 3u);

@@ -185,6 +185,25 @@ TEST_F(ConversionTest, QuestionsAndFailures)
     EXPECT_TRUE(namesIn(output()).empty());
 }
 
+TEST_F(ConversionTest, ARunNeverReplacesAFileItWrote)
+{
+    addPicture("a.bmp", small(0x111111));
+    addPicture("b.bmp", small(0x222222));
+    addPicture("c.bmp", small(0x333333));
+    settings.outName = "same";
+    std::ofstream(out("same.bmp")) << "from before the run";
+    prompter.answerYesNo(true).answerYesNo(true).answerYesNo(true);
+    EXPECT_EQ(run({"a.bmp", "b.bmp", "c.bmp"}, true), ConversionOutcome::Completed);
+    auto clash = [&](const char* name) {
+        return (source() / name).string() + " の変換に失敗しました。処理を続けますか？\n" + out("same.bmp") + ": "
+               + name + " gives the same name as a.bmp";
+    };
+    EXPECT_EQ(prompter.shown(),
+              (Texts{std::string(cutter::conversion_text::kNoPlaceholderQuestion), clash("b.bmp"), clash("c.bmp")}));
+    // The file from before the run was replaced, as asked; the run's own was not.
+    EXPECT_EQ(testpic::colourAt(readBack("same.bmp"), 0, 0), 0x111111u);
+}
+
 TEST_F(ConversionTest, PicturesBeyondTheLimitAreRefused)
 {
     // 100 x 100 at 500 % stays inside; 2000 x 1 at 500 % is 10000 wide.

@@ -6,6 +6,7 @@
 #include "core/orvik32.h"
 #include "core/png/png_load.h"
 #include "core/png/record_builders.h"
+#include "cutter/own_output_cases.h"
 #include "cutter/tools/conversion/file_list_rows.h"
 #include "support/file_bytes.h"
 #include "support/sample_metadata.h"
@@ -167,6 +168,35 @@ TEST_F(TrimoraConvertTest, FailuresExistingFilesAndWrongCommandLines)
         EXPECT_EQ(runProgram(args), 2);
     }
     EXPECT_EQ(runProgram("--help"), 0);
+}
+
+TEST_F(TrimoraConvertTest, ARunNeverReplacesAFileItWrote)
+{
+    // a.bmp and a.jpg both become a.jpg; a.bmp comes first in the list.
+    const fs::path n = dir.path() / "n";
+    fs::create_directories(n);
+    const core::Picture bmp = testpic::photoLike(40, 30, 5);
+    std::ofstream(n / "a.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+    ASSERT_EQ(orvik::CJpgLoad().JpgSave((n / "a.jpg").c_str(), testpic::photoLike(40, 30, 9)), 0);
+    const fs::path reference = dir.path() / "reference";
+    ASSERT_EQ(runProgram("--type 3 --out " + quoted(reference.string()) + " " + quoted((n / "a.bmp").string())), 0)
+        << errors;
+    const std::string firstConverted = fileBytes(reference / "a.jpg");
+
+    for (const OwnOutputCase& c : kOwnOutputCases) {
+        SCOPED_TRACE(std::string(c.overwrite) + (c.oldFile ? ", old file" : ""));
+        const fs::path o = dir.path() / (std::string("o-") + c.overwrite + (c.oldFile ? "-old" : ""));
+        fs::create_directories(o);
+        if (c.oldFile)
+            std::ofstream(o / "a.jpg") << "old";
+        EXPECT_EQ(runProgram("--type 3 --jobs 2 --overwrite " + std::string(c.overwrite) + " --folder "
+                             + quoted(n.string()) + " --out " + quoted(o.string())),
+                  c.status);
+        EXPECT_NE(errors.find(c.counts), std::string::npos) << errors;
+        const std::string clash = (o / "a.jpg").string() + ": a.jpg gives the same name as a.bmp";
+        EXPECT_EQ(errors.find(clash) != std::string::npos, c.clash) << errors;
+        EXPECT_EQ(fileBytes(o / "a.jpg"), c.oldFile && !c.clash ? "old" : firstConverted);
+    }
 }
 
 TEST_F(TrimoraConvertTest, ConvertedFilesKeepTheProfileAndTheExifDataUnlessStripped)
