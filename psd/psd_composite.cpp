@@ -1,6 +1,8 @@
 #include "psd/psd_composite.h"
 
+#include "psd/composition/layer_map.h"
 #include "psd/psd_colour_mode_data.h"
+#include "psd/psd_composite_transparency.h"
 #include "psd/psd_status.h"
 
 #include <algorithm>
@@ -11,12 +13,13 @@ namespace psd {
 namespace {
 
 constexpr uint16_t kResolutionResource = 1005;
+constexpr uint16_t kAlphaIdsResource = 1053;
 constexpr uint16_t kVersionInfoResource = 1057;
 
-// The resolution from resource 1005 and whether 1057 denies a real composite; any other
-// resource, and anything damaged, is passed over. The section always ends at its
-// declared length.
-void readResources(PsdInput& in, CompositeFacts& facts)
+// The resolution from resource 1005, the alpha identifiers of 1053 and whether 1057
+// denies a real composite; any other resource, and anything damaged, is passed over.
+// The section always ends at its declared length.
+void readResources(PsdInput& in, CompositeFacts& facts, std::vector<uint32_t>& alphaIds, bool& hasAlphaIds)
 {
     const uint64_t length = in.u32();
     const uint64_t end = in.consumed() + length;
@@ -37,6 +40,10 @@ void readResources(PsdInput& in, CompositeFacts& facts)
         } else if (id == kVersionInfoResource && size >= 5) {
             in.u32(); // version
             facts.noRealComposite = in.u8() == 0;
+        } else if (id == kAlphaIdsResource && !hasAlphaIds) {
+            hasAlphaIds = true;
+            for (uint32_t i = 0; i < size / 4 && in.consumed() + 4 <= end; ++i)
+                alphaIds.push_back(in.u32());
         }
         in.moveTo(blockStart + size + (size & 1));
     }
@@ -80,16 +87,26 @@ int readComposite(PsdReaderState& s, CompositeFacts& facts, int32_t& layout)
         return PSD_ERR_HEADER;
     if (readColourModeData(in, s.palette) != kOk)
         return PSD_ERR_COLOUR_MODE_DATA;
-    readResources(in, facts);
+    std::vector<uint32_t> alphaIds;
+    bool hasAlphaIds = false;
+    readResources(in, facts, alphaIds, hasAlphaIds);
     facts.layerSectionStart = in.consumed();
     uint64_t layersLength = in.u32();
     if (s.header.version == 2) // large documents give this length 8 bytes
         layersLength = layersLength << 32 | in.u32();
-    in.moveTo(in.consumed() + std::min(layersLength, in.remaining()));
+    const uint64_t imageData = in.consumed() + std::min(layersLength, in.remaining());
+    TransparencyClues clues;
+    clues.mode = s.header.mode;
+    clues.channels = s.header.channels;
+    clues.alphaIds = hasAlphaIds ? &alphaIds : nullptr;
+    if (s.header.channels > 1 && layersLength > 0)
+        clues.layers = composition::layerCountOf(in, s.header, facts.layerSectionStart);
+    in.moveTo(imageData);
     const int planes = colourPlanes(s.header, layout);
     if (planes == 0)
         return PSD_ERR_IMAGE_DATA;
-    return decodeCompositePlanes(in, s.header, planes, s.image) == kOk ? PSD_OK : PSD_ERR_IMAGE_DATA;
+    const int transparency = transparencyChannel(clues);
+    return decodeCompositePlanes(in, s.header, planes, transparency, s.image) == kOk ? PSD_OK : PSD_ERR_IMAGE_DATA;
 }
 
 } // namespace psd

@@ -19,7 +19,8 @@ struct CompositeFacts {
 int readComposite(PsdReaderState& s, CompositeFacts& facts, int32_t& layout);
 
 // Decodes the first planeCount channels of the image data section at the input's
-// position into 8-bit planes. 0, or -3, -4, -20, -101.
-int decodeCompositePlanes(PsdInput& in, const PsdHeader& header, int planeCount, PsdImageData& out);
+// position into 8-bit planes, and the transparency channel (-1 for none) into one more
+// plane after them. 0, or -3, -4, -20, -101.
+int decodeCompositePlanes(PsdInput& in, const PsdHeader& header, int planeCount, int transparency, PsdImageData& out);
 
 } // namespace psd

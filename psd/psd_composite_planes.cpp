@@ -4,12 +4,14 @@
 #include "psd/psd_composite.h"
 
 #include "psd/psd_packbits.h"
+#include "psd/psd_reader.h"
 #include "psd/psd_status.h"
 #include "psd/psd_zip.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace psd {
 
@@ -35,10 +37,10 @@ uint64_t entryAt(const uint8_t* p, int entrySize)
                           : uint64_t(p[0]) << 8 | p[1];
 }
 
-// Rows of all channels follow the table of every channel's row byte counts; the first
-// planeCount channels are decoded into block.
-int unpackPlanes(const uint8_t* held, size_t size, const PsdHeader& header, int planeCount, size_t rowBytes,
-                 uint8_t* block)
+// Rows of all channels follow the table of every channel's row byte counts; the listed
+// channels are decoded into block, one plane after another.
+int unpackPlanes(const uint8_t* held, size_t size, const PsdHeader& header, const std::vector<int>& channels,
+                 size_t rowBytes, uint8_t* block)
 {
     const int entrySize = header.version == 2 ? 4 : 2;
     const uint64_t rows = uint64_t(header.height);
@@ -46,12 +48,21 @@ int unpackPlanes(const uint8_t* held, size_t size, const PsdHeader& header, int 
     if (tableSize > size)
         return kBadValue;
     uint64_t at = tableSize;
-    for (uint64_t r = 0; r < uint64_t(planeCount) * rows; ++r) {
-        const uint64_t count = entryAt(held + r * uint64_t(entrySize), entrySize);
-        const size_t from = size_t(std::min<uint64_t>(at, size));
-        unpackBitsRow(held + from, size - from, size_t(std::min<uint64_t>(count, size - from)), block + r * rowBytes,
-                      rowBytes);
-        at += count;
+    uint8_t* plane = block;
+    for (int channel = 0; channel <= channels.back(); ++channel) {
+        const bool wanted = std::find(channels.begin(), channels.end(), channel) != channels.end();
+        for (uint64_t y = 0; y < rows; ++y) {
+            const uint64_t r = uint64_t(channel) * rows + y;
+            const uint64_t count = entryAt(held + r * uint64_t(entrySize), entrySize);
+            if (wanted) {
+                const size_t from = size_t(std::min<uint64_t>(at, size));
+                unpackBitsRow(held + from, size - from, size_t(std::min<uint64_t>(count, size - from)),
+                              plane + y * rowBytes, rowBytes);
+            }
+            at += count;
+        }
+        if (wanted)
+            plane += rows * rowBytes;
     }
     return kOk;
 }
@@ -87,39 +98,56 @@ uint8_t fromFloat(const uint8_t* p)
 
 } // namespace
 
-int decodeCompositePlanes(PsdInput& in, const PsdHeader& header, int planeCount, PsdImageData& out)
+int decodeCompositePlanes(PsdInput& in, const PsdHeader& header, int planeCount, int transparency, PsdImageData& out)
 {
     const uint64_t width = uint64_t(header.width), height = uint64_t(header.height);
     const uint64_t sampleBytes = header.depth == 32 ? 4 : header.depth == 16 ? 2 : 1;
     const uint64_t rowBytes = header.depth == 1 ? (width + 7) / 8 : width * sampleBytes;
-    const uint64_t blockSize = rowBytes * height * uint64_t(planeCount);
+    const uint64_t planeBytes = rowBytes * height;
+    const bool alpha = transparency >= planeCount && transparency < header.channels && header.depth != 1;
+    const int kept = planeCount + (alpha ? 1 : 0);
+    // Zip decodes the channels in order: up to the transparency's.
+    const int inflated = alpha ? transparency + 1 : planeCount;
+    std::vector<int> channels(static_cast<size_t>(planeCount));
+    for (int k = 0; k < planeCount; ++k)
+        channels[size_t(k)] = k;
+    if (alpha)
+        channels.push_back(transparency);
 
+    const uint64_t dataStart = in.consumed() + 2;
     const uint16_t compression = in.u16();
     HeldBytes block;
     switch (compression) {
-    case kRaw:
-        if (in.remaining() < blockSize)
+    case kRaw: {
+        const uint64_t colourBytes = planeBytes * uint64_t(planeCount);
+        if (in.remaining() < colourBytes)
             return kBadValue;
-        block = allocate(blockSize, false);
+        block = allocate(planeBytes * uint64_t(kept), true);
         if (!block)
             return kNoMemory;
-        in.read(block.get(), size_t(blockSize));
+        in.read(block.get(), size_t(colourBytes));
+        if (alpha) { // a transparency cut short reads as clear
+            in.moveTo(dataStart + uint64_t(transparency) * planeBytes);
+            in.read(block.get() + colourBytes, size_t(planeBytes));
+        }
         break;
+    }
     case kPackBits:
     case kZip:
     case kZipPredicted: {
         const uint64_t held = in.remaining();
-        const uint64_t ratio = compression == kPackBits ? kMaxPackBitsRatio : kMaxInflateRatio;
-        if (blockSize > held * ratio + kSlack)
+        const bool packBits = compression == kPackBits;
+        const uint64_t blockSize = planeBytes * uint64_t(packBits ? kept : inflated);
+        const uint64_t ratio = packBits ? kMaxPackBitsRatio : kMaxInflateRatio;
+        if (planeBytes * uint64_t(kept) > held * ratio + kSlack)
             return kNoMemory; // more than the bytes can hold
         HeldBytes source = allocate(held, false);
         block = allocate(blockSize, true);
         if (!source || !block)
             return kNoMemory;
         const size_t got = in.read(source.get(), size_t(held));
-        const int status = compression == kPackBits
-                               ? unpackPlanes(source.get(), got, header, planeCount, size_t(rowBytes), block.get())
-                               : inflateBlock(source.get(), got, block.get(), size_t(blockSize));
+        const int status = packBits ? unpackPlanes(source.get(), got, header, channels, size_t(rowBytes), block.get())
+                                    : inflateBlock(source.get(), got, block.get(), size_t(blockSize));
         if (status != kOk)
             return status;
         if (compression == kZipPredicted) {
@@ -128,6 +156,9 @@ int decodeCompositePlanes(PsdInput& in, const PsdHeader& header, int planeCount,
             else
                 undoPrediction(block.get(), size_t(blockSize), header.width, header.depth);
         }
+        if (!packBits && alpha && transparency != planeCount) // the transparency's plane follows the colours
+            std::memmove(block.get() + uint64_t(planeCount) * planeBytes, block.get() + uint64_t(transparency) * planeBytes,
+                         size_t(planeBytes));
         break;
     }
     default:
@@ -138,17 +169,18 @@ int decodeCompositePlanes(PsdInput& in, const PsdHeader& header, int planeCount,
     const uint64_t outPlane = outRow * height;
     if (sampleBytes > 1) { // each sample to its 8-bit value, in place
         uint8_t* p = block.get();
-        for (uint64_t i = 0; i < outPlane * uint64_t(planeCount); ++i)
+        for (uint64_t i = 0; i < outPlane * uint64_t(kept); ++i)
             p[i] = sampleBytes == 2 ? fromSixteen(p + 2 * i) : fromFloat(p + 4 * i);
     }
     out.data = std::move(block);
-    out.size = size_t(outPlane) * size_t(planeCount);
+    out.size = size_t(outPlane) * size_t(kept);
     out.rowSize = size_t(outRow);
     out.planeSize = size_t(outPlane);
     out.planes = planeCount;
     out.packBits = false;
-    for (int k = 0; k < planeCount; ++k)
+    for (int k = 0; k < kept; ++k)
         out.nextRowData[k] = size_t(k) * out.planeSize;
+    out.transparencyColours = alpha ? (header.mode == PSD_MODE_RGB ? 3 : 1) : 0;
     out.nextRow = 0;
     return kOk;
 }

@@ -1,5 +1,6 @@
 #include "psd/psd_image_data.h"
 
+#include "psd/psd_reader.h"
 #include "psd/psd_status.h"
 #include "psd/psd_zip.h"
 
@@ -56,21 +57,30 @@ uint16_t entryAt(const PsdImageData& image, size_t offset)
     return uint16_t(p[0] << 8 | p[1]);
 }
 
-// Finds where each delivered channel's table entries and compressed rows begin. Every
-// offset is kept within the held bytes; rows past them come out as padding.
-void locatePackBitsRows(PsdImageData& image, uint16_t channels, int32_t height)
+// Finds where each delivered channel's table entries and compressed rows begin, and the
+// transparency's (in its slot after them). Every offset is kept within the held bytes;
+// rows past them come out as padding.
+void locatePackBitsRows(PsdImageData& image, uint16_t channels, int32_t height, int transparency)
 {
     const uint64_t tableSize = uint64_t(channels) * uint64_t(height) * 2;
     const size_t held = image.size;
     size_t rowData = size_t(std::min<uint64_t>(tableSize, held));
-    for (int k = 0; k < image.planes; ++k) {
+    const int last = std::max(image.planes - 1, transparency);
+    for (int k = 0; k <= last; ++k) {
         const uint64_t entry = uint64_t(k) * uint64_t(height) * 2;
-        image.nextEntry[k] = size_t(std::min<uint64_t>(entry, held));
-        image.nextRowData[k] = rowData;
+        const int slot = k < image.planes ? k : k == transparency ? image.planes : -1;
+        if (slot >= 0) {
+            image.nextEntry[slot] = size_t(std::min<uint64_t>(entry, held));
+            image.nextRowData[slot] = rowData;
+        }
         uint64_t sum = 0;
         for (int32_t y = 0; y < height; ++y)
             sum += entryAt(image, size_t(entry) + 2 * size_t(y));
         rowData = size_t(std::min<uint64_t>(rowData + sum, held));
+    }
+    if (transparency >= 0 && transparency < image.planes) { // also delivered
+        image.nextEntry[image.planes] = image.nextEntry[transparency];
+        image.nextRowData[image.planes] = image.nextRowData[transparency];
     }
 }
 
@@ -86,7 +96,7 @@ int holdRestOfFile(PsdInput& in, HeldBytes& held, size_t& size)
 
 } // namespace
 
-int readImageData(PsdInput& in, const PsdHeader& header, const PsdResources& resources,
+int readImageData(PsdInput& in, const PsdHeader& header, const PsdResources& resources, int transparency,
                   PsdImageData& out, int32_t& layout)
 {
     const LayoutRow* chosen = findLayout(header, resources);
@@ -94,6 +104,9 @@ int readImageData(PsdInput& in, const PsdHeader& header, const PsdResources& res
         return kNoRowLayout;
     layout = chosen->layout;
     out.planes = chosen->planes;
+    if (transparency >= header.channels || header.depth != 8)
+        transparency = -1;
+    out.transparencyColours = transparency < 0 ? 0 : header.mode == PSD_MODE_RGB ? 3 : 1;
     out.rowSize = header.depth == 1 ? (size_t(header.width) + 7) / 8 : size_t(header.width);
     out.planeSize = out.rowSize * size_t(header.height);
     const size_t blockSize = out.planeSize * header.channels;
@@ -113,9 +126,9 @@ int readImageData(PsdInput& in, const PsdHeader& header, const PsdResources& res
         if (const int status = holdRestOfFile(in, out.data, out.size); status != 0)
             return status;
         out.packBits = true;
-        locatePackBitsRows(out, header.channels, header.height);
-        if (out.planes > 1) {
-            out.scratch = allocate(size_t(out.planes) * size_t(header.width), false);
+        locatePackBitsRows(out, header.channels, header.height, transparency);
+        if (out.planes > 1 || transparency >= 0) {
+            out.scratch = allocate((size_t(out.planes) + 1) * size_t(header.width), false);
             if (!out.scratch)
                 return kNoMemory;
         }
@@ -142,9 +155,12 @@ int readImageData(PsdInput& in, const PsdHeader& header, const PsdResources& res
     default:
         return kUnknownCompression;
     }
-    if (!out.packBits)
+    if (!out.packBits) {
         for (int k = 0; k < out.planes; ++k)
             out.nextRowData[k] = size_t(k) * out.planeSize;
+        if (transparency >= 0)
+            out.nextRowData[out.planes] = size_t(transparency) * out.planeSize;
+    }
     out.nextRow = 0;
     return 0;
 }

@@ -6,15 +6,18 @@
 
 namespace psd {
 
-int readLayerInfo(PsdInput& in, const PsdHeader& header, ChannelScratch& scratch, std::vector<LayerRecord>& records)
+int readLayerInfo(PsdInput& in, const PsdHeader& header, ChannelScratch& scratch, PsdLayers& layers)
 {
+    std::vector<LayerRecord>& records = layers.records;
     const int64_t length = in.s32();
     if (length <= 0)
         return kOk;
     const uint64_t rounded = uint64_t(length + (length & 1));
     const uint64_t start = in.consumed();
     // A negative count only says that the composite's first alpha channel holds its transparency.
-    const int32_t count = std::abs(int32_t(in.s16()));
+    const int16_t stored = in.s16();
+    layers.negativeCount = stored < 0;
+    const int32_t count = std::abs(int32_t(stored));
     if (count < 1)
         return kBadValue;
     records.clear();

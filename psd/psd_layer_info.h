@@ -11,8 +11,9 @@
 
 namespace psd {
 
-// Reads the structure (from its length on) into records, replacing what they held.
-int readLayerInfo(PsdInput& in, const PsdHeader& header, ChannelScratch& scratch, std::vector<LayerRecord>& records);
+// Reads the structure (from its length on) into the records, replacing what they held,
+// and notes the sign of its layer count.
+int readLayerInfo(PsdInput& in, const PsdHeader& header, ChannelScratch& scratch, PsdLayers& layers);
 
 // A rectangle as layer records store it: top, left, bottom, right.
 LayerRect readLayerRect(PsdInput& in);

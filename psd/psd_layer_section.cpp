@@ -52,7 +52,7 @@ int readLayerAndMaskInfo(PsdInput& in, const PsdHeader& header, PsdLayers& out)
     const uint64_t start = in.consumed();
     const uint64_t end = start + uint64_t(length);
     ChannelScratch scratch;
-    if (const int status = readLayerInfo(in, header, scratch, out.records); status != kOk)
+    if (const int status = readLayerInfo(in, header, scratch, out); status != kOk)
         return status;
     scratch.release();
     readGlobalLayerMask(in, out.globalMask);
@@ -65,7 +65,7 @@ int readLayerAndMaskInfo(PsdInput& in, const PsdHeader& header, PsdLayers& out)
             break;
         const uint32_t key = in.u32();
         if (key == fourCC("Lr16")) {
-            status = readLayerInfo(in, header, scratch, out.records);
+            status = readLayerInfo(in, header, scratch, out);
             continue;
         }
         const uint32_t blockLength = in.u32();

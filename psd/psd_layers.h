@@ -91,6 +91,7 @@ struct GlobalLayerMask {
 
 struct PsdLayers {
     std::vector<LayerRecord> records;
+    bool negativeCount = false; // the composite's first extra channel is its transparency
     std::vector<PatternRecord> patterns;
     GlobalLayerMask globalMask;
 };

@@ -4,6 +4,7 @@
 
 #include "psd/psd_colour_mode_data.h"
 #include "psd/psd_composite.h"
+#include "psd/psd_composite_transparency.h"
 #include "psd/psd_composition.h"
 #include "psd/psd_image_resources.h"
 #include "psd/psd_layer_section.h"
@@ -58,7 +59,16 @@ int readSections(PsdContext& context, const char* fileName)
     if (guarded(PSD_ERR_MEMORY, [&] { return psd::readLayerAndMaskInfo(in, s.header, s.layers); }) != PSD_OK)
         return PSD_ERR_LAYERS;
     int32_t layout = 0;
-    if (guarded(PSD_ERR_MEMORY, [&] { return psd::readImageData(in, s.header, s.resources, s.image, layout); }) != PSD_OK)
+    psd::TransparencyClues clues;
+    clues.mode = s.header.mode;
+    clues.channels = s.header.channels;
+    clues.layers = s.layers.records.empty() ? psd::LayerCount::None
+                   : s.layers.negativeCount ? psd::LayerCount::Negative
+                                            : psd::LayerCount::Positive;
+    clues.alphaIds = s.resources.hasAlphaIds ? &s.resources.alphaIds : nullptr;
+    const int transparency = psd::transparencyChannel(clues);
+    if (guarded(PSD_ERR_MEMORY, [&] { return psd::readImageData(in, s.header, s.resources, transparency, s.image, layout); })
+        != PSD_OK)
         return PSD_ERR_IMAGE_DATA;
     const bool noRealComposite = s.resources.hasVersionInfo && !s.resources.hasRealMergedData;
     if (noRealComposite || !s.layers.records.empty())

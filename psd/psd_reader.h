@@ -18,7 +18,10 @@
 extern "C" {
 #endif
 
-/* The form of the rows psd_read_row delivers (PsdContext.layout). */
+/* The form of the rows psd_read_row delivers (PsdContext.layout). When an extra channel
+ * holds the composite's transparency, greyscale and RGB rows show the document over
+ * white: a grey is laid over white by it, RGB colours are never darker than the white
+ * showing through (psd_composite_transparency.h tells which channel that is). */
 enum PsdRowLayout {
     PSD_ROWS_1BIT = 1,       /* (width+7)/8 bytes of packed bits, most significant first, 1 = black */
     PSD_ROWS_1CH = 2,        /* width bytes */

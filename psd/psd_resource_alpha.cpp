@@ -76,8 +76,12 @@ void readIdentifiers(const std::vector<uint8_t>& data, uint16_t channels, PsdRes
 {
     const size_t count = data.size() / 4;
     settleCount(count, channels, out);
+    out.hasAlphaIds = true;
+    out.alphaIds.clear();
+    for (size_t i = 0; i < count; ++i)
+        out.alphaIds.push_back(be32(&data[4 * i]));
     for (size_t i = 0; i < std::min(count, out.alpha.size()); ++i)
-        out.alpha[i].channelId = be32(&data[4 * i]);
+        out.alpha[i].channelId = out.alphaIds[i];
 }
 
 } // namespace

@@ -71,6 +71,8 @@ struct PsdResources {
     int32_t colourCount = 0;
     bool hasAlphaInfo = false;
     std::vector<AlphaChannelInfo> alpha;
+    bool hasAlphaIds = false;        // resource 1053, whatever count the records took
+    std::vector<uint32_t> alphaIds;
 
     bool hasDisplayInfo = false;
     uint16_t displayColourSpace = 0;

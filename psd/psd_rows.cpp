@@ -1,4 +1,5 @@
 // Row delivery from the held image data.
+#include "psd/psd_composite_transparency.h"
 #include "psd/psd_image_data.h"
 #include "psd/psd_packbits.h"
 
@@ -73,6 +74,19 @@ void deliverRow(PsdImageData& image, int32_t width, uint8_t* row)
             std::memcpy(row, planeRows[0], image.rowSize);
         else
             interleave(planeRows, planes, size_t(width), row);
+    }
+    if (image.transparencyColours > 0) {
+        const int slot = planes;
+        const uint8_t* alpha;
+        if (image.packBits) {
+            uint8_t* scratch = image.scratch.get() + size_t(slot) * image.rowSize;
+            unpackNextRow(image, slot, scratch);
+            alpha = scratch;
+        } else {
+            alpha = image.data.get() + image.nextRowData[slot];
+            image.nextRowData[slot] += image.rowSize;
+        }
+        putOverWhite(row, alpha, size_t(width), planes, image.transparencyColours);
     }
     ++image.nextRow;
 }

@@ -186,6 +186,8 @@ bool findLayerInfo(PsdInput& in, const PsdHeader& header, uint64_t sectionStart)
     if (sectionLength == 0)
         return false;
     const uint64_t infoLength = readLength(in, large);
+    if (infoLength > end - std::min(end, in.consumed()))
+        return false; // more than its section holds: damaged
     if (infoLength > 0 && in.u16() != 0) {
         in.moveTo(start);
         return true;
@@ -224,12 +226,13 @@ bool readLayerMap(PsdInput& in, const PsdHeader& header, uint64_t sectionStart, 
     return !out.layers.empty();
 }
 
-bool layerCountIsNegative(PsdInput& in, const PsdHeader& header, uint64_t sectionStart)
+LayerCount layerCountOf(PsdInput& in, const PsdHeader& header, uint64_t sectionStart)
 {
     if (!findLayerInfo(in, header, sectionStart))
-        return false;
+        return LayerCount::None;
     readLength(in, header.version == 2);
-    return in.s16() < 0;
+    const int16_t count = in.s16();
+    return count < 0 ? LayerCount::Negative : count > 0 ? LayerCount::Positive : LayerCount::None;
 }
 
 } // namespace psd::composition

@@ -5,6 +5,7 @@
 // than decoding it; large documents and the 16-bit layer block are read too. A record
 // that does not parse ends the map there with the layers read so far.
 
+#include "psd/psd_composite_transparency.h"
 #include "psd/psd_header.h"
 #include "psd/psd_input.h"
 #include "psd/psd_layers.h"
@@ -58,6 +59,6 @@ bool readLayerMap(PsdInput& in, const PsdHeader& header, uint64_t sectionStart, 
 
 // The layer count's sign alone, from the section's start: what the composite's
 // transparency depends on, for readings that pass over the layers.
-bool layerCountIsNegative(PsdInput& in, const PsdHeader& header, uint64_t sectionStart);
+LayerCount layerCountOf(PsdInput& in, const PsdHeader& header, uint64_t sectionStart);
 
 } // namespace psd::composition

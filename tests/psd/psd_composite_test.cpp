@@ -3,7 +3,6 @@
 #include "psd/psd_layer_writer.h"
 #include "psd/psd_test_open.h"
 
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +13,7 @@ using namespace psdtest;
 
 namespace {
 
-OpenedPsd openComposite(const Bytes& bytes)
-{
-    testpic::TempDir dir;
-    const std::string path = dir.file("c.psd");
-    writeFile(path, bytes);
-    OpenedPsd opened;
-    opened.status = psd_open_composite(&opened.context, path.c_str());
-    return opened;
-}
+OpenedPsd openComposite(const Bytes& bytes) { return openBytes(bytes, psd_open_composite); }
 
 Bytes floatSamples(std::initializer_list<float> values)
 {
@@ -92,11 +83,12 @@ TEST(PsdComposite, ColourModeDecidesTheChannels)
         const char* what;
         uint16_t mode, channels;
         int layout;
+        int transparency = -1; // the channel holding the composite's transparency
     };
     const Case cases[] = {
         {"RGB with two spot channels", 3, 5, PSD_ROWS_3CH},
         {"CMYK with a spot channel", 4, 5, PSD_ROWS_4CH},
-        {"grey with an alpha channel", 1, 2, PSD_ROWS_1CH},
+        {"grey with an alpha channel", 1, 2, PSD_ROWS_1CH, 1},
         {"Lab", 9, 3, PSD_ROWS_3CH},
         {"multichannel of two", 7, 2, PSD_ROWS_1CH},
     };
@@ -111,7 +103,7 @@ TEST(PsdComposite, ColourModeDecidesTheChannels)
         EXPECT_EQ(psd_colour_mode(opened.context), c.mode);
         const std::vector<Bytes> rows = opened.rows();
         ASSERT_EQ(rows.size(), 3u);
-        EXPECT_EQ(rows[2], expectedRow(c.layout, planes, 7, 2));
+        EXPECT_EQ(rows[2], expectedRow(c.layout, planes, 7, 2, c.transparency));
     }
 }
 

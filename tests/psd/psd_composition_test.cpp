@@ -4,7 +4,6 @@
 // pass-through folders weighed against the backdrop by their opacity).
 #include "psd/psd_layer_stack.h"
 #include "psd/psd_test_open.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -231,16 +230,10 @@ struct Canvas {
     int width = 6, height = 5, channels = 3, depth = 8;
 };
 
-using Opener = int (*)(PsdContext**, const char*);
-
 // Rows through an entry point, or the reason there are none.
 ::testing::AssertionResult rowsAgree(const Bytes& file, Opener open, const Canvas& c, const std::vector<Pixel>& expected)
 {
-    testpic::TempDir dir;
-    const std::string path = dir.file("doc.psd");
-    writeFile(path, file);
-    OpenedPsd opened;
-    opened.status = open(&opened.context, path.c_str());
+    const OpenedPsd opened = openBytes(file, open);
     if (opened.status != PSD_OK)
         return ::testing::AssertionFailure() << "open: " << opened.status;
     const int layout = c.channels == 3 ? PSD_ROWS_3CH : PSD_ROWS_1CH;

@@ -74,6 +74,8 @@ const std::map<std::string, std::pair<int, const char*>> kRefused = {
 
 // Files that open but whose reference is not a reading of what they deliver.
 const std::map<std::string, const char*> kReferenceDiffers = {
+    {"oov-grayscale8bit_transparent.psd", "the reference program misreads the transparency channel of 8-bit grey "
+                                          "composites (1751 of its 4096 values differ from the file's)"},
     {"oov-psd_nocompat.psd", "saved without a composite; its layers carry vector masks, which the composition "
                              "does not draw"},
 };

@@ -52,18 +52,19 @@ TEST(PsdRows, EveryLayoutWithEveryCompression)
         uint16_t channels, depth, mode;
         Bytes resources;
         int layout; // or the failing open code
+        int transparency = -1; // the channel holding the composite's transparency
     };
     const Case cases[] = {
         {"bitmap", 1, 1, 0, {}, PSD_ROWS_1BIT},
         {"grey", 1, 8, 1, {}, PSD_ROWS_1CH},
         {"duotone", 1, 8, 8, {}, PSD_ROWS_1CH},
-        {"grey with a named alpha", 2, 8, 1, alphaNamesResource({"Alpha 1"}), PSD_ROWS_1CH_ALPHA},
+        {"grey with a named alpha", 2, 8, 1, alphaNamesResource({"Alpha 1"}), PSD_ROWS_1CH_ALPHA, 1},
         {"RGB", 3, 8, 3, resolutionResource(72, 72), PSD_ROWS_3CH},
         {"Lab", 3, 8, 9, {}, PSD_ROWS_3CH},
-        {"RGB with alpha from 1006", 4, 8, 3, alphaNamesResource({"Alpha 1"}), PSD_ROWS_3CH_ALPHA},
-        {"RGB with alpha from 1045", 4, 8, 3, unicodeAlphaNamesResource({u"Alpha 1"}), PSD_ROWS_3CH_ALPHA},
+        {"RGB with alpha from 1006", 4, 8, 3, alphaNamesResource({"Alpha 1"}), PSD_ROWS_3CH_ALPHA, 3},
+        {"RGB with alpha from 1045", 4, 8, 3, unicodeAlphaNamesResource({u"Alpha 1"}), PSD_ROWS_3CH_ALPHA, 3},
         {"RGB with alpha from 1053", 4, 8, 3, alphaIdsResource({7}), PSD_ROWS_3CH_ALPHA},
-        {"RGB with an unnamed fourth channel", 4, 8, 3, {}, PSD_ROWS_4CH},
+        {"RGB with an unnamed fourth channel", 4, 8, 3, {}, PSD_ROWS_4CH, 3},
         {"CMYK", 4, 8, 4, {}, PSD_ROWS_4CH},
         {"multichannel of four", 4, 8, 7, {}, PSD_ROWS_4CH},
         {"CMYK with alpha", 5, 8, 4, alphaNamesResource({"Alpha 1"}), PSD_ROWS_4CH_ALPHA},
@@ -95,7 +96,7 @@ TEST(PsdRows, EveryLayoutWithEveryCompression)
             const std::vector<Bytes> rows = opened.rows();
             ASSERT_EQ(rows.size(), size_t(height));
             for (int y = 0; y < height; ++y)
-                ASSERT_EQ(rows[size_t(y)], expectedRow(c.layout, planes, width, y)) << "row " << y;
+                ASSERT_EQ(rows[size_t(y)], expectedRow(c.layout, planes, width, y, c.transparency)) << "row " << y;
         }
     }
 }

@@ -24,14 +24,20 @@ struct OpenedPsd {
     std::vector<Bytes> rows() const;
 };
 
-OpenedPsd openFile(const std::string& path);
+// An entry point that opens: psd_open or psd_open_composite.
+using Opener = int (*)(PsdContext**, const char*);
+
+OpenedPsd openFile(const std::string& path, Opener open = psd_open);
 // Writes the bytes to a private temporary file and opens it.
-OpenedPsd openBytes(const Bytes& bytes);
+OpenedPsd openBytes(const Bytes& bytes, Opener open = psd_open);
 int openStatus(const Bytes& bytes);
 
 // Bytes of one delivered row.
 size_t layoutRowSize(int layout, int width);
-// The row a layout should deliver from the given planes (the first 1, 3 or 4).
-Bytes expectedRow(int layout, const std::vector<Plane>& planes, int width, int y);
+// The row a layout should deliver from the given planes (the first 1, 3 or 4). With the
+// index of the plane holding the composite's transparency, the colours as they show
+// over white: a grey laid over white by it, RGB colours never darker than the white
+// that shows through.
+Bytes expectedRow(int layout, const std::vector<Plane>& planes, int width, int y, int transparency = -1);
 
 } // namespace psdtest

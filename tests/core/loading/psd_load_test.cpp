@@ -58,8 +58,8 @@ TEST(PsdLoad, RowKindsKeepTheirPixelsAndResolution)
 {
     struct Case { const char* what; uint16_t channels, depth, mode; int bits; };
     const Case cases[] = {
-        {"bitmap", 1, 1, 0, 1}, {"grey", 1, 8, 1, 8}, {"grey with alpha", 2, 8, 1, 8},
-        {"rgb", 3, 8, 3, 24}, {"rgb with alpha", 4, 8, 3, 24},
+        {"bitmap", 1, 1, 0, 1}, {"grey", 1, 8, 1, 8}, {"grey with a saved selection", 2, 8, 1, 8},
+        {"rgb", 3, 8, 3, 24}, {"rgb with a saved selection", 4, 8, 3, 24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -67,8 +67,9 @@ TEST(PsdLoad, RowKindsKeepTheirPixelsAndResolution)
         psdtest::Document doc = psdtest::documentWithPlanes(c.channels, 11, 3, c.depth, c.mode,
                                                             psdtest::Compression::PackBits, &planes);
         doc.resources = psdtest::resolutionResource(72, 72);
-        if (c.channels == 2 || c.channels == 4)
-            doc.resources = psdtest::join({doc.resources, psdtest::alphaNamesResource({"Alpha 1"})});
+        if (c.channels == 2 || c.channels == 4) // an alpha channel that is not the transparency
+            doc.resources = psdtest::join(
+                {doc.resources, psdtest::alphaNamesResource({"Alpha 1"}), psdtest::alphaIdsResource({5})});
         Loader loader;
         Picture pic = loadDocument(doc, loader);
         ASSERT_TRUE(pic) << (loader.messages.empty() ? "" : loader.messages[0]);
@@ -92,8 +93,8 @@ TEST(PsdLoad, RowKindsKeepTheirPixelsAndResolution)
 }
 
 // Real documents as a user meets them: the whole picture loaded and compared with another
-// program's reading of the stored composite (flattened over white), within 3 % per channel
-// on 99.5 % of the pixels.
+// program's reading of the document flattened over white, within 3 % per channel on
+// 99.5 % of the pixels.
 struct RealDocument {
     std::string file;
     bool loaded = false;
@@ -130,12 +131,9 @@ RealDocument compareWithReference(const std::filesystem::path& psd, const std::f
             const uint32_t got = testpic::colourAt(pic, x, y);
             bool near = true;
             for (int k = 0; k < 3; ++k) {
-                // Partly transparent pixels: the reference either keeps the stored colour or
-                // takes the white matte out of it; flattened over white again, both agree.
                 const int value = int(got >> (16 - 8 * k) & 0xFF);
                 const int over = (e[k] * e[3] + 255 * (255 - e[3]) + 127) / 255;
-                near = near && (e[3] == 0 || std::abs(value - over) <= kTolerance
-                                || (e[3] < 255 && std::abs(value - e[k]) <= kTolerance));
+                near = near && std::abs(value - over) <= kTolerance;
             }
             close += near;
         }
@@ -150,6 +148,8 @@ const std::map<std::string, const char*> kNotComparable = {
     {"oov-psd_nocompat.psd", "no composite stored, and its layers carry vector masks, which the composition does "
                              "not draw"},
     {"adj-levels_cmyk.psd", "CMYK goes through the loading rules' ink formula, the reference through a colour profile"},
+    {"oov-grayscale8bit_transparent.psd", "the reference program misreads the transparency channel of 8-bit grey "
+                                          "composites (1751 of its 4096 values differ from the file's)"},
 };
 
 TEST(PsdLoad, RealDocumentsAgreeWithTheirReferences)
@@ -161,8 +161,14 @@ TEST(PsdLoad, RealDocumentsAgreeWithTheirReferences)
     std::string line;
     std::getline(manifest, line); // column names
     int compared = 0, agreeing = 0, refused = 0;
+    int rgbOrGrey = 0, rgbOrGreyAgreeing = 0;
     while (std::getline(manifest, line)) {
-        const std::string file = line.substr(0, line.find('\t'));
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        const std::string& file = fields.at(0);
+        const bool rgbOrGreyMode = fields.size() > 8 && (fields[8] == "3:RGB" || fields[8] == "1:Grayscale");
         const std::filesystem::path png = folder / (std::filesystem::path(file).stem().string() + ".ref.png");
         if (!std::filesystem::exists(png))
             continue;
@@ -171,13 +177,16 @@ TEST(PsdLoad, RealDocumentsAgreeWithTheirReferences)
         ++compared;
         agreeing += doc.agrees;
         refused += !doc.loaded;
+        rgbOrGrey += rgbOrGreyMode;
+        rgbOrGreyAgreeing += rgbOrGreyMode && doc.agrees;
         EXPECT_TRUE(doc.loaded) << doc.detail;
         if (const auto reason = kNotComparable.find(file); reason != kNotComparable.end())
             EXPECT_FALSE(doc.agrees) << reason->second; // a document that starts to agree needs a second look
         else
             EXPECT_TRUE(doc.agrees) << doc.detail;
     }
-    std::printf("real documents: %d compared, %d agree, %d refused\n", compared, agreeing, refused);
+    std::printf("real documents: %d compared, %d agree, %d refused; RGB and grey: %d compared, %d agree\n", compared,
+                agreeing, refused, rgbOrGrey, rgbOrGreyAgreeing);
 }
 
 TEST(PsdLoad, UnreadableDocumentSaysSo)
@@ -265,8 +274,8 @@ TEST(PsdLoad, ColoursFollowTheColourMode)
     palette[256 + 2] = 150; // entry 2 green
     palette[512 + 3] = 100; // entry 3 blue
     const Case cases[] = {
-        {"RGB with an unnamed fourth channel", document(3, 8, {{10, 250}, {20, 0}, {30, 0}, {0, 255}}, 2),
-         {0x0A141E, 0xFA0000}},
+        {"RGB with an unnamed fourth channel, its transparency",
+         document(3, 8, {{10, 250, 10}, {20, 0, 200}, {30, 0, 30}, {0, 255, 100}}, 3), {0xFFFFFF, 0xFA0000, 0x9BC89B}},
         {"indexed", document(2, 8, {{1, 2, 3, 0}}, 4, palette), {0xC80000, 0x009600, 0x000064, 0x000000}},
         {"Lab white, black and neutral grey", document(9, 8, {{255, 0, 128}, {128, 128, 128}, {128, 128, 128}}, 3),
          {0xFFFFFE, 0x020000, 0x797777}},
