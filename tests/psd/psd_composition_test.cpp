@@ -228,6 +228,7 @@ private:
 
 struct Canvas {
     int width = 6, height = 5, channels = 3, depth = 8;
+    bool large = false; // a large document (version 2)
 };
 
 // Rows through an entry point, or the reason there are none.
@@ -257,9 +258,9 @@ struct Canvas {
 void expectComposed(const Canvas& c, const std::vector<StackNode>& stack)
 {
     const std::vector<Pixel> expected = Reference(c.width, c.height, c.channels, c.depth).compose(stack);
-    const Bytes file = documentWithoutComposite(c.width, c.height, c.channels, c.depth, stack).bytes();
+    const Bytes file = documentWithoutComposite(c.width, c.height, c.channels, c.depth, stack, c.large).bytes();
     EXPECT_TRUE(rowsAgree(file, psd_open_composite, c, expected)) << "psd_open_composite";
-    if (c.depth == 8) // the full reader takes 8-bit documents only
+    if (c.depth == 8 && !c.large) // the full reader takes ordinary 8-bit documents only
         EXPECT_TRUE(rowsAgree(file, psd_open, c, expected)) << "psd_open";
 }
 
@@ -380,4 +381,14 @@ TEST(PsdComposition, SixteenBitLayersFromTheirOwnBlock)
         top.compression = Compression::ZipPredicted;
         expectComposed(c, {background(c, 30), top});
     }
+}
+
+TEST(PsdComposition, LargeDocumentsToo)
+{
+    Canvas c;
+    c.large = true;
+    StackNode top = layer(c, {1, -1, 4, 5}, 41, "over");
+    top.compression = Compression::PackBits;
+    top.mask = maskOf(c, {0, 1, 5, 3}, 0, 42);
+    expectComposed(c, {background(c, 40), folder("norm", {top, layer(c, {0, 0, 6, 5}, 43, "mul ")}, 200)});
 }

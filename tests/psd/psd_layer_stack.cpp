@@ -16,9 +16,10 @@ Plane plane(const Samples& samples, int depth)
     return out;
 }
 
-TestChannel channel(int16_t id, const Samples& samples, int width, int height, Compression compression, int depth)
+TestChannel channel(int16_t id, const Samples& samples, int width, int height, Compression compression, int depth,
+                    bool large)
 {
-    return {id, imageData(compression, {plane(samples, depth)}, width, height, depth), std::nullopt};
+    return {id, imageData(compression, {plane(samples, depth)}, width, height, depth, large), std::nullopt};
 }
 
 Bytes sectionDivider(uint32_t type, const std::string& blend)
@@ -44,7 +45,7 @@ TestLayer dividerRecord(const StackNode& node, uint32_t type)
     return layer;
 }
 
-void putMask(const StackNode& node, int depth, TestLayer& layer)
+void putMask(const StackNode& node, int depth, bool large, TestLayer& layer)
 {
     if (!node.mask)
         return;
@@ -54,7 +55,7 @@ void putMask(const StackNode& node, int depth, TestLayer& layer)
     put8(layer.mask, m.background);
     put8(layer.mask, m.disabled ? 2 : 0);
     put16(layer.mask, 0);
-    layer.channels.push_back(channel(-2, m.values, m.rect.width, m.rect.height, node.compression, depth));
+    layer.channels.push_back(channel(-2, m.values, m.rect.width, m.rect.height, node.compression, depth, large));
 }
 
 void putFlags(const StackNode& node, TestLayer& layer, bool clipped)
@@ -65,14 +66,14 @@ void putFlags(const StackNode& node, TestLayer& layer, bool clipped)
         layer.extra = join({layer.extra, taggedBlock("iOpa", {node.fill, 0, 0, 0})});
 }
 
-void flatten(const StackNode& node, int depth, bool clipped, std::vector<TestLayer>& out)
+void flatten(const StackNode& node, int depth, bool large, bool clipped, std::vector<TestLayer>& out)
 {
     if (node.folder) {
         out.push_back(dividerRecord(node, 3));
         for (const StackNode& child : node.children)
-            flatten(child, depth, false, out);
+            flatten(child, depth, large, false, out);
         TestLayer folder = dividerRecord(node, 1);
-        putMask(node, depth, folder);
+        putMask(node, depth, large, folder);
         putFlags(node, folder, clipped);
         out.push_back(std::move(folder));
     } else {
@@ -82,27 +83,28 @@ void flatten(const StackNode& node, int depth, bool clipped, std::vector<TestLay
         layer.right = node.rect.left + node.rect.width;
         layer.bottom = node.rect.top + node.rect.height;
         if (!node.alpha.empty())
-            layer.channels.push_back(channel(-1, node.alpha, node.rect.width, node.rect.height, node.compression, depth));
+            layer.channels.push_back(
+                channel(-1, node.alpha, node.rect.width, node.rect.height, node.compression, depth, large));
         for (size_t k = 0; k < node.colour.size(); ++k)
             layer.channels.push_back(
-                channel(int16_t(k), node.colour[k], node.rect.width, node.rect.height, node.compression, depth));
+                channel(int16_t(k), node.colour[k], node.rect.width, node.rect.height, node.compression, depth, large));
         layer.blendKey = node.blend;
         layer.opacity = node.opacity;
-        putMask(node, depth, layer);
+        putMask(node, depth, large, layer);
         putFlags(node, layer, clipped);
         out.push_back(std::move(layer));
     }
     for (const StackNode& c : node.clipped)
-        flatten(c, depth, true, out);
+        flatten(c, depth, large, true, out);
 }
 
 } // namespace
 
-std::vector<TestLayer> stackLayers(const std::vector<StackNode>& stack, int depth)
+std::vector<TestLayer> stackLayers(const std::vector<StackNode>& stack, int depth, bool large)
 {
     std::vector<TestLayer> out;
     for (const StackNode& node : stack)
-        flatten(node, depth, false, out);
+        flatten(node, depth, large, false, out);
     return out;
 }
 
@@ -143,22 +145,24 @@ Bytes versionInfoResource(bool hasRealComposite)
     return resourceBlock(1057, data);
 }
 
-Document documentWithoutComposite(int width, int height, int channels, int depth, const std::vector<StackNode>& stack)
+Document documentWithoutComposite(int width, int height, int channels, int depth, const std::vector<StackNode>& stack,
+                                  bool large)
 {
     Document doc;
+    doc.version = large ? 2 : 1;
     doc.mode = channels == 3 ? 3 : 1;
     doc.channels = uint16_t(channels);
     doc.width = uint32_t(width);
     doc.height = uint32_t(height);
     doc.depth = uint16_t(depth);
     doc.resources = versionInfoResource(false);
-    const Bytes info = layerInfo(stackLayers(stack, depth));
+    const Bytes info = layerInfo(stackLayers(stack, depth, large), std::nullopt, large);
     if (depth == 16)
         doc.layerSection = layerSection({0, 0, 0, 0}, {}, taggedBlock("Lr16", Bytes(info.begin() + 4, info.end())));
     else
         doc.layerSection = layerSection(info);
     const std::vector<Plane> white(size_t(channels), Plane(rowBytes(width, depth) * size_t(height), 255));
-    doc.image = imageData(Compression::PackBits, white, width, height, depth);
+    doc.image = imageData(Compression::PackBits, white, width, height, depth, large);
     return doc;
 }
 

@@ -40,8 +40,9 @@ struct StackNode {
     std::vector<StackNode> clipped;  // clipped to this node, bottom first
 };
 
-// The layer records of a stack (bottom first) at a depth of 8 or 16.
-std::vector<TestLayer> stackLayers(const std::vector<StackNode>& stack, int depth);
+// The layer records of a stack (bottom first) at a depth of 8 or 16, for an ordinary or
+// a large document.
+std::vector<TestLayer> stackLayers(const std::vector<StackNode>& stack, int depth, bool large = false);
 
 // A layer of w x h at (left, top) with colour channels and alpha filled from a seed:
 // every value from 0 to the largest appears, alpha includes fully clear and opaque.
@@ -52,7 +53,9 @@ Bytes versionInfoResource(bool hasRealComposite);
 
 // A greyscale (1 channel) or RGB (3) document as saved without a composite: the version
 // information says so and the image data is a white page. 16-bit layers go into their
-// own block after an empty layer structure, as they are written.
-Document documentWithoutComposite(int width, int height, int channels, int depth, const std::vector<StackNode>& stack);
+// own block after an empty layer structure, as they are written. large makes it a large
+// document (version 2), of 8 bits.
+Document documentWithoutComposite(int width, int height, int channels, int depth, const std::vector<StackNode>& stack,
+                                  bool large = false);
 
 } // namespace psdtest

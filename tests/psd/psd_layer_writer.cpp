@@ -36,7 +36,7 @@ Bytes taggedBlock(const std::string& key, const Bytes& data, const std::string& 
 
 namespace {
 
-Bytes record(const TestLayer& layer)
+Bytes record(const TestLayer& layer, bool large)
 {
     Bytes out;
     for (int32_t side : {layer.top, layer.left, layer.bottom, layer.right})
@@ -44,6 +44,8 @@ Bytes record(const TestLayer& layer)
     put16(out, uint16_t(layer.channelCount.value_or(int16_t(layer.channels.size()))));
     for (const TestChannel& c : layer.channels) {
         put16(out, uint16_t(c.id));
+        if (large)
+            put32(out, 0);
         put32(out, c.length.value_or(uint32_t(c.data.size())));
     }
     putText(out, layer.blendSignature);
@@ -71,18 +73,20 @@ Bytes record(const TestLayer& layer)
 
 } // namespace
 
-Bytes layerInfo(const std::vector<TestLayer>& layers, std::optional<int16_t> count)
+Bytes layerInfo(const std::vector<TestLayer>& layers, std::optional<int16_t> count, bool large)
 {
     Bytes body;
     put16(body, uint16_t(count.value_or(int16_t(layers.size()))));
     for (const TestLayer& layer : layers)
-        putBytes(body, record(layer));
+        putBytes(body, record(layer, large));
     for (const TestLayer& layer : layers)
         for (const TestChannel& c : layer.channels)
             putBytes(body, c.data);
     if (body.size() % 2)
         put8(body, 0);
     Bytes out;
+    if (large)
+        put32(out, 0);
     put32(out, uint32_t(body.size()));
     putBytes(out, body);
     return out;

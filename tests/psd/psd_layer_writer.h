@@ -39,8 +39,9 @@ TestLayer rgbLayer(int width = 3, int height = 2, Compression compression = Comp
 // One additional information or document-level block: "8BIM", key, length, data padded to even.
 Bytes taggedBlock(const std::string& key, const Bytes& data, const std::string& signature = "8BIM");
 
-// The layer information structure with its length; count overrides the layer count.
-Bytes layerInfo(const std::vector<TestLayer>& layers, std::optional<int16_t> count = std::nullopt);
+// The layer information structure with its length; count overrides the layer count. A
+// large document (version 2) gives the structure's and the channels' lengths 8 bytes.
+Bytes layerInfo(const std::vector<TestLayer>& layers, std::optional<int16_t> count = std::nullopt, bool large = false);
 // The whole layer and mask section's content (the document writes its length).
 Bytes layerSection(const Bytes& info, const Bytes& globalMask = {}, const Bytes& blocks = {});
 

@@ -121,7 +121,7 @@ Bytes predicted(Bytes block, int width, int depth)
 
 } // namespace
 
-Bytes imageData(Compression compression, const std::vector<Plane>& planes, int width, int height, int depth)
+Bytes imageData(Compression compression, const std::vector<Plane>& planes, int width, int height, int depth, bool large)
 {
     Bytes out;
     put16(out, uint16_t(compression));
@@ -138,8 +138,12 @@ Bytes imageData(Compression compression, const std::vector<Plane>& planes, int w
         for (const Plane& plane : planes)
             for (int y = 0; y < height; ++y)
                 rows.push_back(packBits(plane.data() + size_t(y) * rowSize, rowSize));
-        for (const Bytes& row : rows)
-            put16(out, uint32_t(row.size()));
+        for (const Bytes& row : rows) {
+            if (large)
+                put32(out, uint32_t(row.size()));
+            else
+                put16(out, uint32_t(row.size()));
+        }
         for (const Bytes& row : rows)
             putBytes(out, row);
         break;
@@ -223,6 +227,8 @@ Bytes Document::bytes() const
     putBytes(out, colourModeData);
     put32(out, uint32_t(resources.size()));
     putBytes(out, resources);
+    if (version == 2)
+        put32(out, 0);
     put32(out, uint32_t(layerSection.size()));
     putBytes(out, layerSection);
     putBytes(out, image);

@@ -33,8 +33,10 @@ Plane testPlane(int k, size_t rowSize, int height);
 Bytes packBits(const uint8_t* row, size_t size);
 
 // The image data section (compression field included) for the given planes; rows of
-// width samples of depth bits. Zip with prediction stores each row's differences.
-Bytes imageData(Compression compression, const std::vector<Plane>& planes, int width, int height, int depth);
+// width samples of depth bits. Zip with prediction stores each row's differences. A large
+// document (version 2) counts PackBits rows in four bytes.
+Bytes imageData(Compression compression, const std::vector<Plane>& planes, int width, int height, int depth,
+                bool large = false);
 
 // One "8BIM" resource block: id, name (padded to even with its length byte), size, data
 // padded to even.
@@ -62,7 +64,8 @@ struct Document {
     Bytes layerSection;         // written after its 32-bit length (none when empty)
     Bytes image;                // the whole image data section
 
-    // The header, then each section with its length.
+    // The header, then each section with its length (the layer section's in eight bytes
+    // for version 2).
     Bytes bytes() const;
 };
 
