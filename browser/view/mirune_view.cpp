@@ -10,6 +10,7 @@
 #include "shell_common/utf8_text.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -338,6 +339,8 @@ void CMiruneView::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_rightButtonDrag = event->button() == Qt::RightButton;
+    if (m_rightButtonDrag)
+        m_rightPress = event->position().toPoint();
     QListWidget::mousePressEvent(event);
 }
 
@@ -348,6 +351,12 @@ void CMiruneView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QListWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::RightButton || !m_rightPress)
+        return;
+    const QPoint pressed = *m_rightPress;
+    m_rightPress.reset();
+    if ((event->position().toPoint() - pressed).manhattanLength() < QApplication::startDragDistance())
+        emit contextMenuWanted(event->globalPosition().toPoint());
 }
 
 void CMiruneView::mouseMoveEvent(QMouseEvent* event)
@@ -369,7 +378,11 @@ void CMiruneView::keyPressEvent(QKeyEvent* event)
 
 void CMiruneView::contextMenuEvent(QContextMenuEvent* event)
 {
-    emit contextMenuWanted(event->globalPos());
+    // The mouse's menu opens on the release of the button, so that the button can drag
+    // first; the menu key's opens at once.
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse)
+        emit contextMenuWanted(event->globalPos());
 }
 
 } // namespace browser

@@ -17,6 +17,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,7 @@ private:
     std::vector<int> m_draggedFolders; // entry indices
     QListWidgetItem* m_dropTarget = nullptr;
     bool m_rightButtonDrag = false;
+    std::optional<QPoint> m_rightPress; // where the right button went down, until it drags
 };
 
 } // namespace browser

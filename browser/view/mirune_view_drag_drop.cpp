@@ -54,6 +54,8 @@ QMimeData* CMiruneView::dragData(std::vector<int>* draggedFolders) const
 
 void CMiruneView::startDrag(Qt::DropActions)
 {
+    // The right button drags: its release opens no context menu.
+    m_rightPress.reset();
     m_draggedFolders.clear();
     QMimeData* dragged = dragData(&m_draggedFolders);
     if (dragged == nullptr)

@@ -44,6 +44,43 @@ void onNextModal(std::function<void(QWidget*)> act, const QWidget* notThis)
         std::move(act));
 }
 
+namespace {
+
+// Chooses the menu's first entry whose text starts with prefix; true when there was one,
+// else the menu is closed.
+bool chooseFrom(QMenu* menu, const QString& prefix)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(prefix)) {
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return true;
+        }
+    }
+    menu->close();
+    return false;
+}
+
+} // namespace
+
+PopupMenuAnswerer::PopupMenuAnswerer(QString prefix) : m_prefix(std::move(prefix)), m_poll(new QTimer)
+{
+    m_poll->setInterval(kPollMs);
+    QObject::connect(m_poll, &QTimer::timeout, [this] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || !menu->isVisible())
+            return;
+        ++m_shown;
+        chooseFrom(menu, m_prefix);
+    });
+    m_poll->start();
+}
+
+PopupMenuAnswerer::~PopupMenuAnswerer()
+{
+    delete m_poll;
+}
+
 void chooseFromNextPopupMenu(const QString& prefix, bool* found)
 {
     pollFromTheEventLoop(
@@ -52,16 +89,8 @@ void chooseFromNextPopupMenu(const QString& prefix, bool* found)
             return menu && menu->isVisible() ? menu : nullptr;
         },
         [prefix, found](QWidget* widget) {
-            auto* menu = static_cast<QMenu*>(widget);
-            for (QAction* action : menu->actions()) {
-                if (action->text().startsWith(prefix)) {
-                    *found = true;
-                    menu->setActiveAction(action);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                    return;
-                }
-            }
-            menu->close();
+            if (chooseFrom(static_cast<QMenu*>(widget), prefix))
+                *found = true;
         });
 }
 

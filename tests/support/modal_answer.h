@@ -3,6 +3,8 @@
 // answer to a modal window or a popup menu is queued beforehand and given from its own
 // event loop, once polling finds it up.
 
+#include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +20,23 @@ void onNextModal(std::function<void(QWidget*)> act, const QWidget* notThis = nul
 // chooses its first entry whose text starts with prefix and sets *found; a menu without
 // one is closed with *found left alone. Polls like onNextModal.
 void chooseFromNextPopupMenu(const QString& prefix, bool* found);
+
+// Answers every popup menu that opens while it lives: each is counted, and its first
+// entry whose text starts with prefix is chosen (a menu without one is closed). For tests
+// where a menu must not open: one that does is answered rather than left blocking.
+class PopupMenuAnswerer {
+public:
+    explicit PopupMenuAnswerer(QString prefix);
+    ~PopupMenuAnswerer();
+    PopupMenuAnswerer(const PopupMenuAnswerer&) = delete;
+    PopupMenuAnswerer& operator=(const PopupMenuAnswerer&) = delete;
+    int shown() const { return m_shown; }
+
+private:
+    QString m_prefix;
+    int m_shown = 0;
+    QTimer* m_poll;
+};
 
 // The child of window with that object name; a test that names a missing control stops
 // at once rather than failing later on a null pointer.

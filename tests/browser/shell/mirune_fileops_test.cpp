@@ -58,23 +58,35 @@ void dropFiles(browser::CMiruneView& view, const std::vector<std::string>& paths
 // past the drag distance start the view's drag, which enters the view there, over the
 // item itself, passes over the points and is let go at the last with the keys held. The
 // action the drop took.
+// Where the mouse is when a drag of the item begins.
+QPoint dragStart(MiruneRun& run, const QString& label)
+{
+    return run.centreOf(label) + QPoint(QApplication::startDragDistance() + 2, 0);
+}
+
+// Presses the button on the item and moves the mouse past the drag distance, which runs
+// the view's drag (run.dragRun), then lets go.
+void dragWithMouse(MiruneRun& run, const QString& label, Qt::MouseButton button)
+{
+    const QPoint from = run.centreOf(label);
+    QTest::mousePress(run.window(), button, {}, run.inWindow(from));
+    QTest::mouseMove(run.window(), run.inWindow(from + QPoint(1, 0)));
+    QTest::mouseMove(run.window(), run.inWindow(dragStart(run, label)));
+    QTest::mouseRelease(run.window(), button, {}, run.inWindow(dragStart(run, label)));
+}
+
 Qt::DropAction dragItem(MiruneRun& run, const QString& label, Qt::MouseButton button,
                         const std::vector<QPoint>& over, Qt::KeyboardModifiers keys = {})
 {
-    const QPoint from = run.centreOf(label);
-    const QPoint away = from + QPoint(QApplication::startDragDistance() + 2, 0);
     Qt::DropAction done = Qt::IgnoreAction;
     run.dragRun = [&](QDrag& drag, Qt::DropActions actions) {
-        std::vector<QPoint> points{run.inWindow(away)};
+        std::vector<QPoint> points{run.inWindow(dragStart(run, label))};
         for (const QPoint& point : over)
             points.push_back(run.inWindow(point));
         done = testpic::deliverDrag(run.frame(), *drag.mimeData(), points, actions, button, keys);
         return done;
     };
-    QTest::mousePress(run.window(), button, {}, run.inWindow(from));
-    QTest::mouseMove(run.window(), run.inWindow(from + QPoint(1, 0)));
-    QTest::mouseMove(run.window(), run.inWindow(away));
-    QTest::mouseRelease(run.window(), button, {}, run.inWindow(away));
+    dragWithMouse(run, label, button);
     run.dragRun = nullptr;
     return done;
 }
@@ -353,6 +365,37 @@ private slots:
         QTRY_COMPARE(fs::exists(source), stays);
         QCOMPARE(run.app->document()->folder(), folder());
         QVERIFY(run.prompter.shown().empty());
+    }
+
+    void rightButtonDragsAndOpensTheMenuOnRelease()
+    {
+        MiruneRun run({"/ipd", folder()});
+        QTRY_COMPARE(run.frame().refills(), 1); // the first show's refill, which drops the selection
+        const testpic::PopupMenuAnswerer contextMenus(QString::fromUtf8("開く"));
+
+        // Onto the sub-folder: the drop menu asks, and its choice is done.
+        run.record.dropAnswers = {browser::DropChoice::Move};
+        dragItem(run, "photo.jpg", Qt::RightButton, {run.centreOf("sub")});
+        QTRY_VERIFY(fs::exists(m_dir->file("sub/photo.jpg")));
+        QVERIFY(!fs::exists(m_dir->file("photo.jpg")));
+        QCOMPARE(run.record.dropMenus, 1);
+
+        // Out to another program, which takes a copy.
+        QList<QUrl> carried;
+        run.dragRun = [&](QDrag& drag, Qt::DropActions) {
+            carried = drag.mimeData()->urls();
+            return Qt::CopyAction;
+        };
+        dragWithMouse(run, "memo.txt", Qt::RightButton);
+        QCOMPARE(carried, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(m_dir->file("memo.txt")))});
+        QCOMPARE(run.record.drags, 2);
+        QCOMPARE(contextMenus.shown(), 0);
+
+        // A click without moving: the context menu once the button is up.
+        QTest::mouseClick(run.window(), Qt::RightButton, {}, run.inWindow(run.centreOf("sub")));
+        QCOMPARE(contextMenus.shown(), 1);
+        QCOMPARE(run.record.opened, (std::vector<std::string>{m_dir->file("sub")}));
+        QCOMPARE(run.record.dropMenus, 1);
     }
 
     void dragOutCarriesTheSelectionAsUriList()

@@ -167,8 +167,7 @@ private slots:
         QTest::mouseClick(run.view().viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(run.view().selectedCount(), 1);
         QVERIFY(run.frame().router().isEnabled(cmd::kRename));
-        QContextMenuEvent press(QContextMenuEvent::Mouse, at, run.view().viewport()->mapToGlobal(at));
-        QApplication::sendEvent(run.view().viewport(), &press);
+        QTest::mouseClick(run.window(), Qt::RightButton, {}, run.inWindow(at));
         QVERIFY(found);
         QTRY_VERIFY(run.view().editingLabel());
         auto* editor = run.view().findChild<QLineEdit*>();
