@@ -29,7 +29,11 @@ CMainFrame::CMainFrame(CMiruneDoc& doc, SettingsTable& settings, core::Profile& 
     setCentralWidget(m_view);
     connect(m_view, &CMiruneView::titleChanged, this, &QWidget::setWindowTitle);
     connect(m_view, &CMiruneView::contextMenuWanted, this, &CMainFrame::popUpContextMenu);
+    // Menu items, tool bar buttons and keys show the state of their commands at once: after
+    // every command, every change of selection and every change of folder or size.
+    connect(&m_router, &shell::CommandRouter::executed, &m_router, &shell::CommandRouter::refresh);
     connect(m_view, &QListWidget::itemSelectionChanged, &m_router, &shell::CommandRouter::refresh);
+    connect(m_view, &CMiruneView::titleChanged, &m_router, &shell::CommandRouter::refresh);
 
     m_recent.read(profile);
     m_feedback.setOwner(this);

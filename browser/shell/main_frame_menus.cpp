@@ -36,7 +36,7 @@ void CMainFrame::registerCommands()
     const auto noneSelected = [this] { return m_view->selectedCount() == 0; };
 
     addCommand(cmd::kOpenFolder, "開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { chooseFolder(); });
-    addCommand(cmd::kFolderUp, "一つ上のフォルダへ(&U)\tCtrl+U", {}, [this] { m_view->goUp(); m_router.refresh(); },
+    addCommand(cmd::kFolderUp, "一つ上のフォルダへ(&U)\tCtrl+U", {}, [this] { m_view->goUp(); },
                [this] { return !m_view->atRoot(); });
     addCommand(cmd::kRename, "名前の変更(&M)", {}, [this] { m_view->renameSelected(); }, oneSelected);
     addCommand(cmd::kNewFolder, "フォルダ作成(&F)", {}, [this] { m_view->newFolder(); }, noneSelected);

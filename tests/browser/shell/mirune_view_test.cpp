@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace browsertest;
 namespace cmd = browser::cmd;
@@ -74,6 +76,37 @@ private slots:
 
         run.frame().router().execute(32776);
         QVERIFY(run.labels().contains("notes"));
+    }
+
+    void iconSizeMarksFollowEveryWayOfChangingIt_data()
+    {
+        QTest::addColumn<QString>("steps"); // S: Ctrl+S, B: Ctrl+B, T: the tool bar button
+        QTest::addColumn<bool>("small");
+        QTest::newRow("Ctrl+S") << "S" << true;
+        QTest::newRow("Ctrl+S, Ctrl+B") << "SB" << false;
+        QTest::newRow("tool bar") << "T" << true;
+        QTest::newRow("Ctrl+S, tool bar") << "ST" << false;
+    }
+    void iconSizeMarksFollowEveryWayOfChangingIt()
+    {
+        QFETCH(QString, steps);
+        QFETCH(bool, small);
+        MiruneRun run({"/ipd", folder()});
+        shell::CommandRouter& router = run.frame().router();
+        auto* button = qobject_cast<QToolButton*>(
+            run.frame().toolBar()->widgetForAction(router.action(cmd::kToggleIcons)));
+        QVERIFY(button != nullptr);
+        for (const QChar step : steps) {
+            if (step == 'T')
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                QTest::keyClick(&run.view(), step == 'S' ? Qt::Key_S : Qt::Key_B, Qt::ControlModifier);
+        }
+        QCOMPARE(run.view().smallIcons(), small);
+        // No menu opened in between: the marks are those the window shows now.
+        QCOMPARE(button->isChecked(), !small);
+        QCOMPARE(router.action(cmd::kLargeIcons)->isChecked(), !small);
+        QCOMPARE(router.action(cmd::kSmallIcons)->isChecked(), small);
     }
 
     void selectAllLeavesParentAndAllPicturesSelectsPictures()
