@@ -33,7 +33,7 @@ QAction* CommandRouter::action(int id) const
 bool CommandRouter::isEnabled(int id) const
 {
     const auto it = m_commands.find(id);
-    if (it == m_commands.end())
+    if (it == m_commands.end() || (m_gate && !m_gate()))
         return false;
     return !it->second.enabled || it->second.enabled();
 }

@@ -24,6 +24,10 @@ public:
     // Registers the command; enabled null means always enabled, checked null means the
     // command shows no check mark. The action is made here and carries the id as data.
     QAction* add(int id, Handler handler, Rule enabled = {}, Rule checked = {});
+    // A rule every command must pass before its own: while it says no, every command is
+    // disabled (the browser's while it builds a catalog). Null lets every command through.
+    void setGate(Rule gate) { m_gate = std::move(gate); }
+
     // The action of the id; null for an id never added.
     QAction* action(int id) const;
     bool contains(int id) const { return m_commands.count(id) != 0; }
@@ -51,6 +55,7 @@ private:
         QAction* action = nullptr;
     };
     std::map<int, Command> m_commands;
+    Rule m_gate;
 };
 
 } // namespace shell

@@ -2,6 +2,7 @@
 
 #include "shell_common/utf8_text.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -27,6 +28,13 @@ void nameButton(QMessageBox& box, QMessageBox::StandardButton which, const char*
 
 QtPrompter::QtPrompter(QString caption, QWidget* parent) : m_caption(std::move(caption)), m_parent(parent)
 {
+}
+
+QWidget* QtPrompter::owner() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    return m_onTop && m_onTop->isVisible() ? m_onTop.data() : m_parent.data();
 }
 
 void QtPrompter::tell(std::string_view text)

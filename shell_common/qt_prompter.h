@@ -23,8 +23,10 @@ public:
     // while it is shown, boxes open over it rather than over the parent, which would leave
     // them hidden behind it. Forgotten by itself when the window goes away.
     void setWindowOnTop(QWidget* window) { m_onTop = window; }
-    // The window the next box belongs to.
-    QWidget* owner() const { return m_onTop && m_onTop->isVisible() ? m_onTop.data() : m_parent.data(); }
+    // The window the next box belongs to: the top-most window of the program, so that the
+    // box is above every other and its buttons take the answer. A modal dialog open now
+    // comes first, then the window kept on top, then the parent.
+    QWidget* owner() const;
 
     void tell(std::string_view text) override;
     void inform(std::string_view text) override;

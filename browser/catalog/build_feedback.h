@@ -30,9 +30,17 @@ public:
     virtual void beginWait() {}
     virtual void endWait() {}
 
+    // A build begins and ends: the windowed program takes no commands in between, but
+    // keeps painting and answering.
+    virtual void buildStarted() {}
+    virtual void buildEnded() {}
+
     // The progress dialog, shown with a bar of 0 to range.
     virtual void openProgress(int range) = 0;
-    // True once the user pressed the dialog's cancel button.
+    // True once the user asked the build to stop: the dialog's cancel button, or closing
+    // the window. Asked before each entry and while the build waits for a thumbnail,
+    // whether the dialog is shown or not; the windowed program handles its pending events
+    // here, so it answers while the build runs.
     virtual bool progressCancelled() = 0;
     // After each entry: the entry's name, and the bar one step on.
     virtual void stepProgress(std::string_view name) = 0;

@@ -25,18 +25,27 @@ void CellWorkers::submit(int ticket, std::string source, bool shortcut)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_jobs.push_back(Job{ticket, std::move(source), shortcut});
+        m_jobs.push_back(Job{ticket, std::move(source), shortcut, m_round});
     }
     m_jobReady.notify_one();
 }
 
-ThumbnailResult CellWorkers::take(int ticket)
+std::optional<ThumbnailResult> CellWorkers::take(int ticket, std::chrono::milliseconds wait)
 {
     std::unique_lock lock(m_mutex);
-    m_resultReady.wait(lock, [&] { return m_results.count(ticket) != 0; });
+    if (!m_resultReady.wait_for(lock, wait, [&] { return m_results.count(ticket) != 0; }))
+        return std::nullopt;
     ThumbnailResult result = std::move(m_results[ticket]);
     m_results.erase(ticket);
     return result;
+}
+
+void CellWorkers::giveUp()
+{
+    std::lock_guard lock(m_mutex);
+    m_jobs.clear();
+    m_results.clear();
+    ++m_round;
 }
 
 void CellWorkers::run(bool scaledColourJpeg)
@@ -55,6 +64,8 @@ void CellWorkers::run(bool scaledColourJpeg)
         ThumbnailResult result = maker.make(job.source, job.shortcut);
         {
             std::lock_guard lock(m_mutex);
+            if (job.round != m_round)
+                continue;
             m_results.emplace(job.ticket, std::move(result));
         }
         m_resultReady.notify_all();

@@ -4,7 +4,6 @@
 #include "browser/catalog/shortcut.h"
 #include "core/listing/picture_extension.h"
 
-#include <memory>
 
 namespace browser {
 
@@ -29,11 +28,9 @@ void setImage(FolderEntry& e, int index)
 } // namespace
 
 EntryWalk::EntryWalk(FolderEntryList& entries, ImageList& large, ImageList& small, CExtDB& extDB,
-                     IconSource& icons, BuildFeedback& feedback, std::string folder, int workers,
-                     bool scaledColourJpeg)
+                     IconSource& icons, BuildFeedback& feedback, std::string folder, CellWorkers& workers)
     : m_entries(entries), m_large(large), m_small(small), m_extDB(extDB), m_icons(icons),
-      m_feedback(feedback), m_folder(std::move(folder)), m_workers(workers < 1 ? 1 : workers),
-      m_scaledColourJpeg(scaledColourJpeg)
+      m_feedback(feedback), m_folder(std::move(folder)), m_pool(workers)
 {
     if (!m_folder.empty() && m_folder.back() != '/')
         m_folder += '/';
@@ -43,7 +40,7 @@ void EntryWalk::submitAhead(Mode mode, size_t upTo)
 {
     // Keep every worker busy with a job or two queued behind it, no more: each finished
     // job holds its cells until the walk gets to it.
-    const size_t window = size_t(m_workers) * 2 + 1;
+    const size_t window = size_t(m_pool.workers()) * 2 + 1;
     for (; m_nextSubmit < m_entries.entries.size() && m_inFlight < window; ++m_nextSubmit) {
         if (m_nextSubmit > upTo + 4 * window)
             break;
@@ -55,22 +52,20 @@ void EntryWalk::submitAhead(Mode mode, size_t upTo)
         std::string source = shortcut ? ResolveShortcut(path) : path;
         if (source.empty())
             source = path;
-        m_pool->submit(int(m_nextSubmit), std::move(source), shortcut);
+        m_pool.submit(int(m_nextSubmit), std::move(source), shortcut);
         ++m_inFlight;
     }
 }
 
-void EntryWalk::run(Mode mode, bool progress)
+bool EntryWalk::run(Mode mode, bool progress)
 {
     m_progress = progress;
     const size_t n = m_entries.entries.size();
     if (progress)
         m_feedback.openProgress(int(n));
-    std::unique_ptr<CellWorkers> workers = std::make_unique<CellWorkers>(m_workers, m_scaledColourJpeg);
-    m_pool = workers.get();
     size_t stoppedAt = n;
     for (size_t i = 0; i < n; ++i) {
-        if (progress && m_feedback.progressCancelled()) {
+        if (m_feedback.progressCancelled()) {
             stoppedAt = i;
             break;
         }
@@ -78,27 +73,44 @@ void EntryWalk::run(Mode mode, bool progress)
         FolderEntry& e = m_entries.entries[i];
         if (needsImage(e, mode)) {
             int index = 0;
-            if (e.folder())
-                index = 0;
-            else if (e.picture())
-                index = pictureImage(*workers, int(i), e);
-            else
+            if (e.picture() && !e.folder()) {
+                std::optional<ThumbnailResult> result = awaitThumbnail(int(i));
+                if (!result) {
+                    stoppedAt = i;
+                    break;
+                }
+                index = pictureImage(*result, e);
+            } else if (!e.folder()) {
                 index = iconImage(e);
+            }
             setImage(e, index);
             e.flags |= ENTRY_BUILT;
         }
         if (progress)
             m_feedback.stepProgress(e.name);
     }
-    // Jobs queued for entries past a cancel are dropped; those being worked on finish.
-    workers.reset();
-    m_pool = nullptr;
+    // Jobs queued for entries past a cancel are dropped, and those being worked on are
+    // not waited for.
+    m_pool.giveUp();
     if (mode == Mode::Full) {
         for (size_t i = stoppedAt; i < n; ++i)
             m_entries.entries[i].flags &= ~ENTRY_BUILT;
     }
     if (progress)
         m_feedback.closeProgress();
+    return stoppedAt == n;
+}
+
+std::optional<ThumbnailResult> EntryWalk::awaitThumbnail(int ticket)
+{
+    for (;;) {
+        if (std::optional<ThumbnailResult> result = m_pool.take(ticket, kCancelLookInterval)) {
+            --m_inFlight;
+            return result;
+        }
+        if (m_feedback.progressCancelled())
+            return std::nullopt;
+    }
 }
 
 int EntryWalk::addCells(const CellPair& cells)
@@ -120,10 +132,8 @@ int EntryWalk::addCells(const CellPair& cells)
     return index;
 }
 
-int EntryWalk::pictureImage(CellWorkers& workers, int ticket, const FolderEntry& e)
+int EntryWalk::pictureImage(ThumbnailResult& result, const FolderEntry& e)
 {
-    ThumbnailResult result = workers.take(ticket);
-    --m_inFlight;
     // A loader that had something to say read the file only in part, if at all.
     if (!result.pictureObtained || !result.cells || !result.messages.empty())
         m_feedback.pictureNotRead(pathOf(e), result.messages);

@@ -11,11 +11,17 @@
 #include "browser/catalog/image_list.h"
 #include "browser/catalog/thumbnail_maker.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace browser {
 
 class CellWorkers;
+
+// How long the walk waits for a thumbnail before it looks whether the build was cancelled
+// (and lets the window answer) again.
+inline constexpr std::chrono::milliseconds kCancelLookInterval{25};
 
 class EntryWalk {
 public:
@@ -25,16 +31,19 @@ public:
     };
 
     EntryWalk(FolderEntryList& entries, ImageList& large, ImageList& small, CExtDB& extDB,
-              IconSource& icons, BuildFeedback& feedback, std::string folder, int workers,
-              bool scaledColourJpeg);
+              IconSource& icons, BuildFeedback& feedback, std::string folder, CellWorkers& workers);
 
-    void run(Mode mode, bool progress);
+    // Looks whether the build was cancelled before each entry and while it waits for a
+    // thumbnail. False when it was: the entries from there on are left unbuilt.
+    bool run(Mode mode, bool progress);
 
 private:
     bool needsImage(const FolderEntry& e, Mode mode) const { return mode == Mode::Full || !e.built(); }
     std::string pathOf(const FolderEntry& e) const { return m_folder + e.name; }
     void submitAhead(Mode mode, size_t upTo);
-    int pictureImage(CellWorkers& workers, int ticket, const FolderEntry& e);
+    // The entry's thumbnail job's result; nothing when the build was cancelled meanwhile.
+    std::optional<ThumbnailResult> awaitThumbnail(int ticket);
+    int pictureImage(ThumbnailResult& result, const FolderEntry& e);
     int iconImage(const FolderEntry& e);
     int addIconCells(const std::string& path);
     int addCells(const CellPair& cells);
@@ -46,10 +55,8 @@ private:
     IconSource& m_icons;
     BuildFeedback& m_feedback;
     std::string m_folder; // with its trailing "/"
-    int m_workers;
-    bool m_scaledColourJpeg;
+    CellWorkers& m_pool;
     bool m_progress = false;
-    CellWorkers* m_pool = nullptr;
     size_t m_nextSubmit = 0;
     size_t m_inFlight = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "browser/catalog/catalog_store.h"
 #include "browser/catalog/cell_maker.h"
+#include "browser/catalog/cell_workers.h"
 #include "browser/catalog/compare_listings.h"
 #include "browser/catalog/entry_walk.h"
 #include "browser/catalog/list_folder.h"
@@ -13,6 +14,7 @@ namespace browser {
 CMiruneDoc::CMiruneDoc(BuildFeedback& feedback, IconSource& icons, FolderWatch::Notifier folderChanged,
                        MiruneDocOptions options)
     : m_feedback(feedback), m_icons(icons), m_options(options),
+      m_cellWorkers(std::make_unique<CellWorkers>(options.decodeWorkers, options.scaledColourJpeg)),
       m_watch(std::move(folderChanged), options.watchSettle)
 {
 }
@@ -28,6 +30,7 @@ std::string CMiruneDoc::catalogPath() const { return m_folder.empty() ? std::str
 int CMiruneDoc::BuildCatalog(const std::string& folder)
 {
     m_building = true;
+    m_feedback.buildStarted();
     for (;;) {
         SuspendWatch();
         if (folder != m_watch.folder() || !m_watch.watching())
@@ -36,10 +39,11 @@ int CMiruneDoc::BuildCatalog(const std::string& folder)
         const Pass pass = runPass(folder, CatalogPathFor(folder));
         m_feedback.endWait();
         // Changes counted while the pass ran are the folder changing under it: another
-        // pass picks them up. A failed or unchanged pass ends here.
+        // pass picks them up. A failed, unchanged or cancelled pass ends here.
         const int changes = ResumeWatch();
         if (pass != Pass::Walked || changes == 0) {
             m_building = false;
+            m_feedback.buildEnded();
             return pass == Pass::Failed ? 0 : 1;
         }
     }
@@ -101,10 +105,8 @@ CMiruneDoc::Pass CMiruneDoc::updateFrom(std::unique_ptr<FolderEntryList> fresh)
         return Pass::Walked;
     m_dirty = true;
     const bool progress = unbuilt > 2 && !m_options.suppressProgress;
-    EntryWalk walk(*m_entries, m_largeList, m_smallList, m_extDB, m_icons, m_feedback, m_folder,
-                   m_options.decodeWorkers, m_options.scaledColourJpeg);
-    walk.run(EntryWalk::Mode::Update, progress);
-    return Pass::Walked;
+    EntryWalk walk(*m_entries, m_largeList, m_smallList, m_extDB, m_icons, m_feedback, m_folder, *m_cellWorkers);
+    return walk.run(EntryWalk::Mode::Update, progress) ? Pass::Walked : Pass::Cancelled;
 }
 
 void CMiruneDoc::startImageLists()
@@ -132,10 +134,8 @@ CMiruneDoc::Pass CMiruneDoc::fullBuild(const std::string& folder)
     const auto files = std::count_if(m_entries->entries.begin(), m_entries->entries.end(),
                                      [](const FolderEntry& e) { return !e.folder(); });
     const bool progress = files > 2 && !m_options.suppressProgress;
-    EntryWalk walk(*m_entries, m_largeList, m_smallList, m_extDB, m_icons, m_feedback, m_folder,
-                   m_options.decodeWorkers, m_options.scaledColourJpeg);
-    walk.run(EntryWalk::Mode::Full, progress);
-    return Pass::Walked;
+    EntryWalk walk(*m_entries, m_largeList, m_smallList, m_extDB, m_icons, m_feedback, m_folder, *m_cellWorkers);
+    return walk.run(EntryWalk::Mode::Full, progress) ? Pass::Walked : Pass::Cancelled;
 }
 
 void CMiruneDoc::SaveCatalog(const FolderEntryList* list)

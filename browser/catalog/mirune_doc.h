@@ -18,6 +18,8 @@
 
 namespace browser {
 
+class CellWorkers;
+
 struct MiruneDocOptions {
     // "/ipd": no progress dialog while building.
     bool suppressProgress = false;
@@ -76,7 +78,7 @@ public:
     std::string catalogPath() const;
 
 private:
-    enum class Pass { Failed, Unchanged, Walked };
+    enum class Pass { Failed, Unchanged, Walked, Cancelled };
     enum class Walk { Update, Full };
 
     Pass runPass(const std::string& folder, const std::string& catalogPath);
@@ -94,6 +96,7 @@ private:
     ImageList m_largeList{kLargeCell};
     ImageList m_smallList{kSmallCell};
     CExtDB m_extDB;
+    std::unique_ptr<CellWorkers> m_cellWorkers;
     orvik::CGzpack m_packer;
     bool m_saveCatalog = false;
     bool m_dirty = false;

@@ -3,6 +3,7 @@
 
 #include "browser/shell/progress_text.h"
 #include "shell_common/picture_image.h"
+#include "shell_common/qt_prompter.h"
 #include "shell_common/utf8_text.h"
 
 #include <QApplication>
@@ -14,8 +15,7 @@
 
 namespace browser {
 
-CProgressDlg::CProgressDlg(int range, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint), m_owner(owner)
+CProgressDlg::CProgressDlg(int range, QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("catalogProgress"));
     setWindowTitle(QString::fromUtf8("カタログ作成中"));
@@ -45,14 +45,6 @@ CProgressDlg::CProgressDlg(int range, QWidget* owner)
     layout->addWidget(m_bar);
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
     resize(360, sizeHint().height());
-    if (m_owner)
-        m_owner->setEnabled(false);
-}
-
-CProgressDlg::~CProgressDlg()
-{
-    if (m_owner)
-        m_owner->setEnabled(true);
 }
 
 void CProgressDlg::reject()
@@ -90,6 +82,19 @@ void QtBuildFeedback::tell(std::string_view text)
     m_prompter.tell(text);
 }
 
+void QtBuildFeedback::buildStarted()
+{
+    m_stopRequested = false;
+    if (m_building)
+        m_building(true);
+}
+
+void QtBuildFeedback::buildEnded()
+{
+    if (m_building)
+        m_building(false);
+}
+
 void QtBuildFeedback::beginWait()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -104,6 +109,9 @@ void QtBuildFeedback::openProgress(int range)
 {
     delete m_dialog.data();
     m_dialog = new CProgressDlg(range, m_owner);
+    // The loader's messages during the build open over the dialog, never under it.
+    if (auto* boxes = dynamic_cast<shell::QtPrompter*>(&m_prompter))
+        boxes->setWindowOnTop(m_dialog);
     m_dialog->show();
     ++m_opened;
     QApplication::processEvents();
@@ -111,12 +119,12 @@ void QtBuildFeedback::openProgress(int range)
 
 bool QtBuildFeedback::progressCancelled()
 {
-    // The program stays responsive: pending events (the cancel button's click among them)
-    // are handled at each look.
+    // The program stays responsive: pending events (the cancel button's click, a resize,
+    // painting, closing the window) are handled at each look, with the dialog or without.
     QApplication::processEvents();
     // One read of the guarded pointer: the dialog may go away while events run.
     const CProgressDlg* dialog = m_dialog.data();
-    return dialog && dialog->cancelled();
+    return m_stopRequested || (dialog && dialog->cancelled());
 }
 
 void QtBuildFeedback::stepProgress(std::string_view name)

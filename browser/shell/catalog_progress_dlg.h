@@ -18,9 +18,9 @@ namespace browser {
 class CProgressDlg : public QDialog {
     Q_OBJECT
 public:
-    // Disables the owner while it exists; stays on top.
+    // Stays on top of its owner. The owner takes no commands while the build runs, but is
+    // not disabled: that would take the dialog's own cancel button with it.
     CProgressDlg(int range, QWidget* owner);
-    ~CProgressDlg() override;
 
     bool cancelled() const { return m_cancelled; }
     void step(const QString& name);
@@ -32,7 +32,6 @@ protected:
     void reject() override;
 
 private:
-    QPointer<QWidget> m_owner;
     QLabel* m_picture = nullptr;
     QLabel* m_name = nullptr;
     QLabel* m_percent = nullptr;
@@ -45,15 +44,22 @@ public:
     explicit QtBuildFeedback(core::Prompter& prompter) : m_prompter(prompter) {}
     ~QtBuildFeedback() override;
 
-    // The window the progress dialog disables; set once it exists.
+    // The window the progress dialog belongs to; set once it exists.
     void setOwner(QWidget* owner) { m_owner = owner; }
     // Called with every folder listed (the recent-folder list).
     void setFolderListed(std::function<void(const std::string&)> listed) { m_listed = std::move(listed); }
+    // Called as a build starts (true) and once it has ended (false).
+    void setBuilding(std::function<void(bool)> building) { m_building = std::move(building); }
+    // The build under way stops at its next look, as if its dialog's cancel were pressed
+    // (the window is being closed).
+    void requestStop() { m_stopRequested = true; }
     CProgressDlg* dialog() const { return m_dialog; }
     // How many times the dialog was opened.
     int dialogsOpened() const { return m_opened; }
 
     void tell(std::string_view text) override;
+    void buildStarted() override;
+    void buildEnded() override;
     void beginWait() override;
     void endWait() override;
     void openProgress(int range) override;
@@ -68,6 +74,8 @@ private:
     QPointer<QWidget> m_owner;
     QPointer<CProgressDlg> m_dialog;
     std::function<void(const std::string&)> m_listed;
+    std::function<void(bool)> m_building;
+    bool m_stopRequested = false;
     int m_opened = 0;
 };
 

@@ -1,6 +1,7 @@
 // The browser's main window: timers, the topmost switch, folder changes and printing.
 #include "browser/shell/main_frame.h"
 
+#include "browser/shell/busy_input_gate.h"
 #include "browser/shell/thumbnail_printer.h"
 #include "browser/view/mirune_view.h"
 #include "shell_common/utf8_text.h"
@@ -27,6 +28,9 @@ CMainFrame::CMainFrame(CMiruneDoc& doc, SettingsTable& settings, core::Profile& 
 
     m_view = new CMiruneView(doc, settings, prompter, std::move(services), this);
     setCentralWidget(m_view);
+    // While a catalog is built the window paints and answers, but runs no command.
+    m_router.setGate([this] { return !m_doc.building(); });
+    (new BusyInputGate([this] { return m_doc.building(); }, this))->watch(m_view);
     connect(m_view, &CMiruneView::titleChanged, this, &QWidget::setWindowTitle);
     connect(m_view, &CMiruneView::contextMenuWanted, this, &CMainFrame::popUpContextMenu);
     // Menu items, tool bar buttons and keys show the state of their commands at once: after
@@ -41,6 +45,7 @@ CMainFrame::CMainFrame(CMiruneDoc& doc, SettingsTable& settings, core::Profile& 
         m_recent.add(folder);
         updateRecentMenu();
     });
+    m_feedback.setBuilding([this](bool building) { buildingChanged(building); });
 
     registerCommands();
     registerViewCommands();
@@ -84,6 +89,7 @@ CMainFrame::~CMainFrame()
     m_saveTimer.stop();
     m_feedback.setOwner(nullptr);
     m_feedback.setFolderListed({});
+    m_feedback.setBuilding({});
 }
 
 void CMainFrame::initialUpdate()
@@ -119,6 +125,8 @@ void CMainFrame::setCatalogSaveInterval(std::chrono::milliseconds interval)
 
 void CMainFrame::openFolder(const std::string& folder)
 {
+    if (m_doc.building())
+        return;
     m_view->changeFolder(folder);
     m_router.refresh();
 }
@@ -139,8 +147,23 @@ QString CMainFrame::statusMessage() const
     return m_message->text();
 }
 
+void CMainFrame::buildingChanged(bool building)
+{
+    m_router.refresh();
+    if (!building && m_closeAfterBuild)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (m_doc.building()) {
+        // The build stops at its next look and the window closes once it has: the
+        // thumbnails made so far are kept in the catalog.
+        m_closeAfterBuild = true;
+        m_feedback.requestStop();
+        event->ignore();
+        return;
+    }
     m_doc.SaveModified();
     savePlacement();
     event->accept();
@@ -158,7 +181,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    if (event->mimeData()->hasUrls() && !m_doc.building())
         event->acceptProposedAction();
 }
 

@@ -91,6 +91,8 @@ private:
     void showPrinterSetup();
     void showAbout();
     void popUpContextMenu(const QPoint& globalPos);
+    // A build started or ended: commands follow, and a close asked for meanwhile is done.
+    void buildingChanged(bool building);
 
     CMiruneDoc& m_doc;
     core::Profile& m_profile;
@@ -108,6 +110,7 @@ private:
     QTimer m_saveTimer;
     QSize m_lastClientSize;
     bool m_topMost = false;
+    bool m_closeAfterBuild = false;
     int m_refills = 0;
     int m_refreshes = 0;
 };

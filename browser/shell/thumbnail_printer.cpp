@@ -3,6 +3,7 @@
 
 #include "browser/shell/print_layout.h"
 #include "shell_common/picture_image.h"
+#include "shell_common/qt_prompter.h"
 #include "shell_common/utf8_text.h"
 
 #include <QApplication>
@@ -112,6 +113,10 @@ int ThumbnailPrinter::print(QPrinter& printer, const std::vector<SheetItem>& ite
 
     CPrintProgressDlg dialog(shell::toQString(folder), m_owner);
     m_dialog = &dialog;
+    // The dialog disables the window under it: a question asked meanwhile belongs to the
+    // dialog, or its buttons would be disabled with that window.
+    if (auto* boxes = dynamic_cast<shell::QtPrompter*>(&m_prompter))
+        boxes->setWindowOnTop(&dialog);
     dialog.show();
     int page = 1;
     dialog.setPage(page);
