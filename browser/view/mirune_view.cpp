@@ -134,7 +134,10 @@ void CMiruneView::fill(bool keepScroll)
                 continue;
             if (!entry.folder() && m_matcher.MatchAny(extensionOf(entry.name)) == 0)
                 continue;
-            auto* item = new QListWidgetItem(iconOf(entry.imageIndex()), shell::toQString(entry.name));
+            const QString name = shell::toQString(entry.name);
+            auto* item = new QListWidgetItem(iconOf(entry.imageIndex()), name);
+            // A long name is cut short under its cell; the tool tip shows it whole.
+            item->setToolTip(name);
             item->setData(kEntryRole, i);
             addItem(item);
         }

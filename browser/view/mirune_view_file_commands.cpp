@@ -57,6 +57,7 @@ bool CMiruneView::labelEdited(QListWidgetItem* item, const QString& text)
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     item->setText(text);
+    item->setToolTip(text);
     entry->name = newName;
     m_doc.SaveSortedCatalog();
     QApplication::restoreOverrideCursor();

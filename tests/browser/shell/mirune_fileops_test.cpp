@@ -25,17 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Types a new label into the open editor and presses Enter.
-void typeLabel(browser::CMiruneView& view, const QString& text)
-{
-    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    Q_UNUSED(view);
-}
-
 // Drags the files over the view to the point and drops them there.
 void dropFiles(browser::CMiruneView& view, const std::vector<std::string>& paths, const QPoint& at,
                Qt::KeyboardModifiers keys = {}, Qt::MouseButtons buttons = Qt::LeftButton)
@@ -124,12 +113,12 @@ private slots:
         run.item("photo.jpg")->setSelected(true);
         QVERIFY(run.frame().router().execute(cmd::kRename));
         QVERIFY(run.view().editingLabel());
-        typeLabel(run.view(), "photo.png");
+        typeLabel("photo.png");
         QTRY_COMPARE(run.prompter.shown(), (testpic::Texts{"拡張子は変更できません。"}));
         QVERIFY(fs::exists(m_dir->file("photo.jpg")));
         // Editing starts again on the same item.
         QTRY_VERIFY(run.view().editingLabel());
-        typeLabel(run.view(), "holiday.JPG");
+        typeLabel("holiday.JPG");
         QTRY_VERIFY(fs::exists(m_dir->file("holiday.JPG")));
         QVERIFY(!fs::exists(m_dir->file("photo.jpg")));
         QTRY_VERIFY(!run.view().editingLabel());
@@ -163,7 +152,7 @@ private slots:
         run.item("photo.jpg")->setSelected(true);
         QVERIFY(run.frame().router().execute(cmd::kRename));
         if (byEnter) {
-            typeLabel(run.view(), typed);
+            typeLabel(typed);
         } else {
             QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -182,7 +171,7 @@ private slots:
         QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QString("photo.jpg"));
         QVERIFY(fs::exists(m_dir->file("photo.jpg")));
 
-        typeLabel(run.view(), "holiday.jpg");
+        typeLabel("holiday.jpg");
         QTRY_VERIFY(!run.view().editingLabel());
         QVERIFY(fs::exists(m_dir->file("holiday.jpg")));
         QVERIFY(run.item("holiday.jpg") != nullptr);
@@ -199,7 +188,7 @@ private slots:
         QVERIFY(run.frame().router().execute(cmd::kNewFolder));
         QVERIFY(fs::is_directory(m_dir->file("新しいフォルダ (3)")));
         QVERIFY(run.view().editingLabel());
-        typeLabel(run.view(), "trip 2024");
+        typeLabel("trip 2024");
         QTRY_VERIFY(fs::is_directory(m_dir->file("trip 2024")));
         QVERIFY(!fs::exists(m_dir->file("新しいフォルダ (3)")));
     }

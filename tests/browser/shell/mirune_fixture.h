@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QLineEdit>
 #include <QListWidgetItem>
 #include <QTest>
 #include <QWindow>
@@ -43,6 +44,16 @@ inline void writeText(const std::string& path, const std::string& text)
 inline void writePhoto(const std::string& path, int width = 120, int height = 90, uint32_t seed = 1)
 {
     writeColourJpeg(path, testpic::photoLike(width, height, seed));
+}
+
+// Types a new label into the label editor once it has the focus, and presses Enter.
+inline void typeLabel(const QString& text)
+{
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
 }
 
 class MiruneRun {

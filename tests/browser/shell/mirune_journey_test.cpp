@@ -6,7 +6,6 @@
 #include "support/qt_test_suites.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -45,11 +44,7 @@ private slots:
             run.item("img1000.jpg")->setSelected(true);
             QTest::keyClick(&run.view(), Qt::Key_F2); // no such key: nothing happens
             QVERIFY(run.frame().router().execute(cmd::kRename));
-            QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
-            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            editor->selectAll();
-            QTest::keyClicks(editor, "cover.jpg");
-            QTest::keyClick(editor, Qt::Key_Return);
+            typeLabel("cover.jpg");
             QTRY_VERIFY(fs::exists(dir.file("cover.jpg")));
 
             run.view().clearSelection();

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace browsertest;
 namespace cmd = browser::cmd;
@@ -107,6 +108,32 @@ private slots:
         QCOMPARE(button->isChecked(), !small);
         QCOMPARE(router.action(cmd::kLargeIcons)->isChecked(), !small);
         QCOMPARE(router.action(cmd::kSmallIcons)->isChecked(), small);
+    }
+
+    void cellsShowTheirWholeNameAsToolTip()
+    {
+        const std::string longName = "harbour at dawn, seen from the lighthouse on the third morning.jpg";
+        writePhoto(m_dir->file(longName), 80, 60, 4);
+        MiruneRun run({"/ipd", folder()});
+        const auto tipAt = [&](const QString& label) {
+            const QPoint at = run.centreOf(label);
+            QHelpEvent help(QEvent::ToolTip, at, run.view().viewport()->mapToGlobal(at));
+            QApplication::sendEvent(run.view().viewport(), &help);
+            return QToolTip::text();
+        };
+        const QString name = QString::fromStdString(longName);
+        QVERIFY(run.view().visualItemRect(run.item(name)).width() <
+                run.view().fontMetrics().horizontalAdvance(name));
+        QCOMPARE(tipAt(name), name);
+
+        // A renamed cell's tip follows its name.
+        run.view().clearSelection();
+        run.item("b.JPG")->setSelected(true);
+        QVERIFY(run.frame().router().execute(cmd::kRename));
+        typeLabel("boats in the harbour at noon.JPG");
+        QTRY_VERIFY(!run.view().editingLabel());
+        QCOMPARE(tipAt("boats in the harbour at noon.JPG"), QString("boats in the harbour at noon.JPG"));
+        QToolTip::hideText();
     }
 
     void selectAllLeavesParentAndAllPicturesSelectsPictures()
