@@ -1,10 +1,14 @@
 // The PSD benchmark program.
 //   psd_bench generate <folder>  writes rgb_packbits.psd and rgb_raw.psd, 6000 x 4000 RGB,
-//                                and rgb_layered.psd: the PackBits composite with 20 layers
+//                                rgb_layered.psd: the PackBits composite with 20 layers, and
+//                                rgb_layered_no_composite.psd: the same layers saved without
+//                                a composite (a white page in its place), as the editor does
+//                                with "maximize compatibility" off
 //   psd_bench open <file>        opens the file as the cutter's document does: the picture
 //                                loader reads it into the whole picture the cutter cuts from
 #include "bench/headless_document.h"
 #include "core/dib.h"
+#include "psd/psd_layer_stack.h"
 #include "psd/psd_layer_writer.h"
 #include "psd/psd_test_writer.h"
 
@@ -75,9 +79,10 @@ Bytes layerSectionOf20()
             layer.extra = taggedBlock("lfx2", effectsBlock());
         layers.push_back(std::move(layer));
     }
-    TestLayer adjustment;
+    TestLayer adjustment; // no pixels, every channel empty, as the editor writes one
     adjustment.bottom = adjustment.right = 0;
-    adjustment.channels = {{0, {0, 0}, std::nullopt}};
+    for (int16_t id : {-1, 0, 1, 2})
+        adjustment.channels.push_back({id, {0, 0}, std::nullopt});
     adjustment.extra = taggedBlock("levl", levelsBlock());
     layers.push_back(adjustment);
     return layerSection(layerInfo(layers));
@@ -88,21 +93,26 @@ int generate(const std::string& folder)
     std::vector<Plane> planes;
     for (int k = 0; k < 3; ++k)
         planes.push_back(testPlane(k, kWidth, kHeight));
+    const std::vector<Plane> white(3, Plane(size_t(kWidth) * kHeight, 255));
     struct Made {
         const char* name;
         Compression compression;
         bool layered;
+        bool composite;
     };
-    for (const Made& m : {Made{"rgb_packbits.psd", Compression::PackBits, false},
-                          Made{"rgb_raw.psd", Compression::Raw, false},
-                          Made{"rgb_layered.psd", Compression::PackBits, true}}) {
+    for (const Made& m : {Made{"rgb_packbits.psd", Compression::PackBits, false, true},
+                          Made{"rgb_raw.psd", Compression::Raw, false, true},
+                          Made{"rgb_layered.psd", Compression::PackBits, true, true},
+                          Made{"rgb_layered_no_composite.psd", Compression::PackBits, true, false}}) {
         const char* name = m.name;
         Document doc;
         doc.channels = 3;
         doc.width = kWidth;
         doc.height = kHeight;
         doc.resources = resolutionResource(300, 300);
-        doc.image = imageData(m.compression, planes, kWidth, kHeight, 8);
+        doc.image = imageData(m.compression, m.composite ? planes : white, kWidth, kHeight, 8);
+        if (!m.composite)
+            doc.resources = join({doc.resources, versionInfoResource(false)});
         if (m.layered)
             doc.layerSection = layerSectionOf20();
         const std::string path = folder + "/" + name;

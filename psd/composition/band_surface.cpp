@@ -12,6 +12,10 @@ BandSurface::BandSurface(int channels, int64_t width, int rows)
 
 void BandSurface::fill(float colour, float alpha)
 {
+    if (colour == alpha) { // white and opaque, or clear: one value throughout
+        std::fill(m_pixels.begin(), m_pixels.end(), colour);
+        return;
+    }
     for (size_t i = 0; i < m_pixels.size(); i += m_stride) {
         std::fill_n(m_pixels.begin() + ptrdiff_t(i), m_channels, colour);
         m_pixels[i + size_t(m_channels)] = alpha;

@@ -11,7 +11,8 @@ namespace {
 
 enum Compression : uint16_t { kRaw = 0, kPackBits = 1, kZip = 2, kZipPredicted = 3 };
 
-constexpr size_t kZipChunk = 64 * 1024;     // compressed bytes read, inflated bytes made, at a time
+constexpr size_t kZipInput = 16 * 1024;     // compressed bytes read at a time (what a band leaves is read again)
+constexpr size_t kZipChunk = 64 * 1024;     // inflated bytes made at a time
 constexpr int64_t kTableChunk = 64 * 1024;  // row counts read at a time while rows are passed
 // Row starts are kept below this, far past any file: sums of damaged counts never wrap.
 constexpr uint64_t kFarBeyond = uint64_t(1) << 62;
@@ -220,7 +221,14 @@ public:
         : Decoder(plane), m_file(file), m_input(begin), m_end(end), m_predicted(predicted),
           m_sampleBytes(plane.sampleBytes)
     {
-        m_ended = inflateInit(&m_stream) != Z_OK;
+        // The open has checked the stream whole; here the deflate data inside the usual
+        // two-byte header is inflated raw, without summing it again.
+        uint8_t header[2] = {};
+        const bool plain = file.readAt(begin, header, 2) == 2 && (header[0] & 0x0F) == 8
+                           && (header[0] << 8 | header[1]) % 31 == 0 && !(header[1] & 0x20);
+        if (plain)
+            m_input += 2;
+        m_ended = (plain ? inflateInit2(&m_stream, -15) : inflateInit(&m_stream)) != Z_OK;
         m_initialised = !m_ended;
     }
     ~ZipRows() override
@@ -261,9 +269,9 @@ private:
         m_stream.avail_out = uInt(room);
         while (m_stream.avail_out > 0 && !m_ended) {
             if (m_stream.avail_in == 0) {
-                scratch.compressed.resize(kZipChunk);
+                scratch.compressed.resize(kZipInput);
                 const size_t got = m_input < m_end ? m_file.readAt(m_input, scratch.compressed.data(),
-                                                                   size_t(std::min<uint64_t>(kZipChunk, m_end - m_input)))
+                                                                   size_t(std::min<uint64_t>(kZipInput, m_end - m_input)))
                                                    : 0;
                 if (got == 0) {
                     m_ended = true;

@@ -3,7 +3,6 @@
 #include "psd/psd_reader.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace psd::composition {
 
@@ -100,10 +99,17 @@ void LayerComposer::nextRow(uint8_t* row)
         composeBand();
     }
     const float* p = m_canvas.at(int(m_nextRow - m_bandTop), 0);
-    const int stride = m_channels + 1;
-    for (int64_t x = 0; x < m_width; ++x, p += stride)
-        for (int k = 0; k < m_channels; ++k)
-            *row++ = uint8_t(std::lround(std::clamp(p[k], 0.0f, 1.0f) * 255.0f));
+    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    if (m_channels == 3) {
+        for (int64_t x = 0; x < m_width; ++x, p += 4, row += 3) {
+            row[0] = byte(p[0]);
+            row[1] = byte(p[1]);
+            row[2] = byte(p[2]);
+        }
+    } else {
+        for (int64_t x = 0; x < m_width; ++x, p += 2)
+            *row++ = byte(p[0]);
+    }
     ++m_nextRow;
 }
 
