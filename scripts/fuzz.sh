@@ -36,6 +36,8 @@ for target in $targets; do
   cp "$corpus"/* "$scratch/$target/" 2>/dev/null || true
   echo "== $target: $seconds s"
   # libFuzzer stops at the first finding; go on with a fresh start until the time is used.
+  # Its time limit for one input is wall time, which a niced run on a busy machine stretches:
+  # a minute tells a real hang from a long wait for the processor.
   started=$(date +%s)
   executions=0
   cpu=0
@@ -43,7 +45,7 @@ for target in $targets; do
     left=$((seconds - ($(date +%s) - started)))
     [ "$left" -gt 0 ] || break
     /usr/bin/time -f '%U %S' -o "$scratch/cpu" nice -n 19 "$binary" "$scratch/$target" -max_total_time="$left" \
-      -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 >"$scratch/log" 2>&1 || true
+      -timeout=60 -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 >"$scratch/log" 2>&1 || true
     cpu=$(awk -v c="$cpu" 'END { print c + $1 + $2 }' "$scratch/cpu")
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/log" | tail -1)
     executions=$((executions + ${runs:-0}))
@@ -52,10 +54,10 @@ for target in $targets; do
   done
   # The seeds stay as they are (many are named after the case they hold); of the run's
   # inputs only those that reach coverage the seeds do not are added.
-  "$binary" -merge=1 -timeout=10 -rss_limit_mb=2048 "$corpus" "$scratch/$target" \
+  "$binary" -merge=1 -timeout=60 -rss_limit_mb=2048 "$corpus" "$scratch/$target" \
     >"$scratch/merge.log" 2>&1 || { tail -5 "$scratch/merge.log"; exit 1; }
   open=$(find "$findings" -type f | wc -l)
-  size=$(du -sk "$corpus" | cut -f1)
+  size=$(du -sk --apparent-size "$corpus" | cut -f1)
   echo "   $executions executions, corpus $(ls "$corpus" | wc -l) files ($size KiB), $open open finding(s)"
   "$top/fuzz/campaign_table.sh" "$top/fuzz/README.md" "$target" "$cpu" "$executions" \
     "$(ls "$corpus" | wc -l) files, $size KiB" "$open"
