@@ -42,7 +42,9 @@ void readResources(PsdInput& in, CompositeFacts& facts, std::vector<uint32_t>& a
             facts.noRealComposite = in.u8() == 0;
         } else if (id == kAlphaIdsResource && !hasAlphaIds) {
             hasAlphaIds = true;
-            for (uint32_t i = 0; i < size / 4 && in.consumed() + 4 <= end; ++i)
+            // as many as the block holds within the section and the file, whatever it claims
+            const uint64_t held = std::min<uint64_t>({size, end - in.consumed(), in.remaining()});
+            for (uint64_t i = 0; i < held / 4; ++i)
                 alphaIds.push_back(in.u32());
         }
         in.moveTo(blockStart + size + (size & 1));

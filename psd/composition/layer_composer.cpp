@@ -18,7 +18,7 @@ constexpr int kMaxBandRows = 64;
 // its layer; documents that would need more of them at once keep their stored composite.
 constexpr int kMaxZipChannelsAtOnce = 1024;
 
-// The part of [from, to) that lies in [0, limit).
+// The part of [from, to) that lies in [limitFrom, limitTo).
 struct Span {
     int64_t from = 0, to = 0;
     bool empty() const { return from >= to; }
