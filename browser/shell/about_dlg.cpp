@@ -1,6 +1,8 @@
 // The about box.
 #include "browser/shell/about_dlg.h"
 
+#include "desktop/program_icon.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +15,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QString::fromUtf8("バージョン情報(Mirune)"));
     auto* icon = new QLabel(this);
-    icon->setPixmap(windowIcon().pixmap(48, 48));
+    icon->setPixmap(shell::programIcon(shell::kMiruneIcon).pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
     auto* product = new QLabel(QString::fromLatin1(kMiruneVersionText), this);
     product->setObjectName(QStringLiteral("product"));

@@ -4,6 +4,7 @@
 #include "browser/shell/busy_input_gate.h"
 #include "browser/shell/thumbnail_printer.h"
 #include "browser/view/mirune_view.h"
+#include "desktop/program_icon.h"
 #include "shell_common/utf8_text.h"
 
 #include <QCloseEvent>
@@ -22,6 +23,7 @@ CMainFrame::CMainFrame(CMiruneDoc& doc, SettingsTable& settings, core::Profile& 
       m_prompter(prompter), m_feedback(feedback), m_printer(QPrinter::HighResolution)
 {
     setObjectName(QStringLiteral("miruneFrame"));
+    setWindowIcon(shell::programIcon(shell::kMiruneIcon));
     m_topMost = settings.getInt(kDisplayMode, "TOPMOST", 0) == 1;
     setWindowFlag(Qt::WindowStaysOnTopHint, m_topMost);
     setAcceptDrops(true);

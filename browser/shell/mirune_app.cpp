@@ -3,6 +3,7 @@
 
 #include "browser/shell/main_frame.h"
 #include "browser/view/mirune_view.h"
+#include "desktop/program_icon.h"
 #include "link/link_start.h"
 #include "shell_common/qt_profile.h"
 #include "shell_common/qt_prompter.h"
@@ -43,6 +44,8 @@ CMiruneApp::~CMiruneApp()
 
 bool CMiruneApp::InitInstance()
 {
+    // Every window of the program, its message boxes and choosers included, bears its icon.
+    QApplication::setWindowIcon(shell::programIcon(shell::kMiruneIcon));
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisation));
     QCoreApplication::setApplicationName(QString::fromLatin1(kProfileName));
     if (m_services.profile != nullptr) {

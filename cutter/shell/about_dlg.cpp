@@ -1,9 +1,10 @@
 // The About box.
 #include "cutter/shell/about_dlg.h"
 
+#include "desktop/program_icon.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -20,7 +21,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QString::fromUtf8("Trimora のバージョン情報"));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(QIcon(QStringLiteral(":/trimora/trimora.png")).pixmap(48, 48));
+    icon->setPixmap(shell::programIcon(shell::kTrimoraIcon).pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
 
     auto* product = new QLabel(productVersionText(), this);

@@ -9,6 +9,7 @@
 #include "cutter/shell/status_bar.h"
 #include "cutter/view/frame_editing/frame_editor.h"
 #include "cutter/view/trimora_view.h"
+#include "desktop/program_icon.h"
 #include "link/link_codes.h"
 #include "shell_common/qt_prompter.h"
 #include "shell_common/utf8_text.h"
@@ -18,7 +19,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QIcon>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -54,7 +54,7 @@ CMainFrame::CMainFrame(CTrimoraDoc& doc, core::Profile& profile, core::Prompter&
 {
     registerArtwork();
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowIcon(QIcon(QStringLiteral(":/trimora/trimora.png")));
+    setWindowIcon(shell::programIcon(shell::kTrimoraIcon));
     m_recent.read(profile);
 
     m_view = new CTrimoraView(doc, prompter, profile, this);

@@ -8,6 +8,7 @@
 #include "cutter/shell/main_frame.h"
 #include "cutter/shell/single_instance.h"
 #include "cutter/shell/splash_dlg.h"
+#include "desktop/program_icon.h"
 #include "shell_common/qt_profile.h"
 #include "shell_common/qt_prompter.h"
 #include "shell_common/utf8_text.h"
@@ -36,6 +37,8 @@ bool CTrimoraApp::InitInstance()
 {
     // The profile is named "Trimora" while the program still bears that name; the
     // name on message boxes changes only afterwards.
+    // Every window of the program, its message boxes and choosers included, bears its icon.
+    QApplication::setWindowIcon(shell::programIcon(shell::kTrimoraIcon));
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisation));
     QCoreApplication::setApplicationName(QString::fromLatin1(kProfileName));
     if (m_services.profile != nullptr) {

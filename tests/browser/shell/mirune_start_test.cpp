@@ -1,10 +1,12 @@
 // Starting and ending the browser: the command line, the start folder, the settings read
 // once and written once, "/mt", the window on top, and the first thumbnails.
 #include "browser/catalog/list_folder.h"
+#include "browser/shell/about_dlg.h"
 #include "browser/shell/command_ids.h"
 #include "mirune_fixture.h"
 #include "support/qt_test_suites.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace browsertest;
@@ -37,6 +39,21 @@ private slots:
         QCOMPARE(run.frame().statusMessage(), QString::fromUtf8("表示対象 [*]   総数 8"));
         QCOMPARE(run.app->feedback()->dialogsOpened(), 0); // "/ipd"
         QVERIFY(run.frame().isVisible());
+    }
+
+    void windowAndAboutBoxBearTheProgramsIcon()
+    {
+        // The icon the desktop's theme shows for the program.
+        const QImage painted = QImage(TRIMORA_ICON_DIR "/48x48/apps/mirune.png").convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!painted.isNull());
+        testpic::TempDir dir;
+        MiruneRun run({"/ipd", dir.path().string()});
+        for (const QIcon& icon : {run.frame().windowIcon(), QApplication::windowIcon()})
+            QCOMPARE(icon.pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32), painted);
+        browser::CAboutDlg about(&run.frame());
+        auto* picture = about.findChild<QLabel*>();
+        QVERIFY(picture != nullptr);
+        QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), painted);
     }
 
     void noProgressDialogUnderIpdButTheRebuildShowsIt()

@@ -1,6 +1,7 @@
 // Start-up and exit of the program, the splash switch, the single running copy and the
 // help viewer.
 
+#include "cutter/shell/about_dlg.h"
 #include "cutter/shell/local_help_dlg.h"
 #include "cutter/shell/main_frame.h"
 #include "cutter/shell/splash_dlg.h"
@@ -10,9 +11,11 @@
 #include "support/qt_test_suites.h"
 #include "support/scripted_prompter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QStringEncoder>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -48,6 +51,25 @@ private slots:
         QVERIFY(app.commandLine().noSplash);
         QVERIFY(!app.splashShown());
         QCOMPARE(QCoreApplication::applicationName(), QString("Trimorex"));
+        app.ExitInstance();
+    }
+
+    void windowAndAboutBoxBearTheProgramsIcon()
+    {
+        // The icon the desktop's theme shows for the program.
+        const QImage painted =
+            QImage(TRIMORA_ICON_DIR "/48x48/apps/trimora.png").convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!painted.isNull());
+        testpic::InMemoryProfile profile;
+        testpic::ScriptedPrompter prompter;
+        CTrimoraApp app({"/NOSPLASH"}, {&profile, &prompter});
+        QVERIFY(app.InitInstance());
+        for (const QIcon& icon : {app.mainFrame()->windowIcon(), QApplication::windowIcon()})
+            QCOMPARE(icon.pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32), painted);
+        CAboutDlg about(app.mainFrame());
+        auto* picture = about.findChild<QLabel*>();
+        QVERIFY(picture != nullptr);
+        QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), painted);
         app.ExitInstance();
     }
 
