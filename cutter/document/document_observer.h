@@ -29,7 +29,9 @@ public:
     // its selection status and rebuilds its display at the current zoom.
     virtual void pictureTrimmed() {}
     // The view runs its "store frame info" command (file dialog, store, clear the flag).
-    virtual void storeFrameInfoRequested() {}
+    // True when the frames were stored; false when the user cancelled the file dialog or
+    // the store failed (the user has been told), and when nobody can store them.
+    virtual bool storeFrameInfoRequested() { return false; }
     // The Save As dialog; an empty path when the user cancels it.
     virtual std::string chooseSavePath() { return {}; }
 };

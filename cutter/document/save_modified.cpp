@@ -35,8 +35,12 @@ bool CTrimoraDoc::SaveModified()
     }
 
     if (m_table.framesUnsaved()) {
-        if (m_prompter.askYesNo(doc_text::kSaveFramesQuestion))
-            m_observer->storeFrameInfoRequested();
+        if (m_prompter.askYesNo(doc_text::kSaveFramesQuestion) && !m_observer->storeFrameInfoRequested()) {
+            // The user wanted the frames kept: a cancelled or failed store keeps the
+            // picture and its frames, still unsaved, so that the next attempt asks again.
+            m_table.setFramesUnsaved(true);
+            return false;
+        }
         m_table.setFramesUnsaved(false);
     }
 

@@ -5,6 +5,7 @@
 #include "cutter/shell/accelerators.h"
 #include "cutter/shell/artwork.h"
 #include "cutter/dialogs/browser_link.h"
+#include "cutter/document/frame_info_commands.h"
 #include "cutter/shell/frame_dialog_link.h"
 #include "cutter/shell/status_bar.h"
 #include "cutter/view/frame_editing/frame_editor.h"
@@ -196,9 +197,12 @@ void CMainFrame::pictureTrimmed()
     m_router.refresh();
 }
 
-void CMainFrame::storeFrameInfoRequested()
+bool CMainFrame::storeFrameInfoRequested()
 {
-    m_router.execute(cmd::kStoreFrameInfo);
+    // Nothing to store is nothing lost.
+    if (!canStoreFrameInfo(m_doc))
+        return true;
+    return storeFrameInfoCommand(m_doc, m_frameInfoDialogs);
 }
 
 std::string CMainFrame::chooseSavePath()

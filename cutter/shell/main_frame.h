@@ -78,7 +78,7 @@ public:
     void resetScrollSizes(int width, int height) override;
     void pictureConverted() override;
     void pictureTrimmed() override;
-    void storeFrameInfoRequested() override;
+    bool storeFrameInfoRequested() override;
     std::string chooseSavePath() override;
 
 protected:

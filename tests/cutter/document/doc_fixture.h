@@ -61,7 +61,11 @@ public:
     {
         events.push_back("scroll " + std::to_string(width) + "x" + std::to_string(height));
     }
-    void storeFrameInfoRequested() override { events.push_back("store frames"); }
+    bool storeFrameInfoRequested() override
+    {
+        events.push_back("store frames");
+        return framesStored;
+    }
     std::string chooseSavePath() override
     {
         events.push_back("save as");
@@ -74,6 +78,8 @@ public:
     }
 
     std::string saveAsPath;
+    // What the store of frames reports: false as after a cancelled file dialog.
+    bool framesStored = true;
     std::vector<std::string> events;
 };
 

@@ -105,6 +105,28 @@ TEST_F(SaveModifiedTest, UnsavedFramesAreOfferedForStoringEitherWay)
     }
 }
 
+TEST_F(SaveModifiedTest, FramesThatWereNotStoredKeepThePicture)
+{
+    openModified();
+    addFrame({1, 1, 4, 4});
+    observer.framesStored = false;
+    prompter.answerYesNoCancel(Answer::No);
+    prompter.answerYesNo(true);
+    EXPECT_FALSE(doc->SaveModified());
+    EXPECT_EQ(prompter.shown(), (Texts{question(), "枠が作成されています。セーブしますか？"}));
+    EXPECT_TRUE(observer.saw("store frames"));
+    EXPECT_EQ(doc->FrameCount(), 2);
+    EXPECT_TRUE(doc->framesUnsaved());
+    EXPECT_TRUE(doc->canUndo());
+
+    // Still unsaved: the next attempt asks about them again.
+    prompter.clearShown();
+    prompter.answerYesNo(false);
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_EQ(prompter.shown(), (Texts{"枠が作成されています。セーブしますか？"}));
+    EXPECT_EQ(doc->FrameCount(), 0);
+}
+
 TEST_F(SaveModifiedTest, BatchModeAsksNothing)
 {
     openModified();

@@ -83,59 +83,77 @@ struct MainWindowOf {
 // Answers the real windows a test's gestures open, in turn: each modal window that shows
 // gets the next answer. Message boxes are answered by clicking a button by its text, and
 // their texts are recorded; other windows (file dialogs) by an action of the test's own.
+// Once the answers run out, a window that still shows is refused and noted in the texts,
+// so that a test that expects no more windows fails instead of waiting for ever.
 class ModalScript {
 public:
     using Action = std::function<void(QWidget*)>;
 
+    ModalScript() { arm(nullptr); }
+
     ModalScript& clickInBox(const QString& button)
     {
-        return then([this, button](QWidget* modal) {
+        return then([state = std::weak_ptr<State>(m_state), button](QWidget* modal) {
+            const std::shared_ptr<State> s = state.lock();
             auto* box = qobject_cast<QMessageBox*>(modal);
-            // A window other than the box expected, or a box without that button, shows
-            // in the texts, so that the test's comparison of them fails.
-            if (box == nullptr) {
-                m_texts << QStringLiteral("<not a box: %1>").arg(modal->metaObject()->className());
-                static_cast<QDialog*>(modal)->reject();
+            if (!s || box == nullptr) {
+                refuse(state, modal);
                 return;
             }
-            m_texts << box->text();
+            s->texts << box->text();
             if (auto* target = testpic::findButton<QAbstractButton>(box, button)) {
                 QTest::mouseClick(target, Qt::LeftButton);
                 return;
             }
-            m_texts << QStringLiteral("<no button %1>").arg(button);
+            s->texts << QStringLiteral("<no button %1>").arg(button);
             box->reject();
         });
     }
     ModalScript& then(Action act)
     {
-        m_actions.push_back(std::move(act));
-        if (m_actions.size() == 1)
-            armNext(nullptr);
+        m_state->actions.push_back(std::move(act));
         return *this;
     }
 
-    // The texts of the boxes answered so far.
-    const QStringList& texts() const { return m_texts; }
+    // The texts of the boxes answered so far, and of the windows refused.
+    const QStringList& texts() const { return m_state->texts; }
     // Every answer was given.
-    bool done() const { return m_actions.empty(); }
+    bool done() const { return m_state->actions.empty(); }
 
 private:
-    void armNext(QWidget* previous)
+    struct State {
+        std::deque<Action> actions;
+        QStringList texts;
+    };
+
+    static void refuse(const std::weak_ptr<State>& state, QWidget* modal)
     {
-        testpic::onNextModal([this](QWidget* modal) {
-            Action act = std::move(m_actions.front());
-            m_actions.pop_front();
-            // The next answer waits for a window other than this one, which may still be
-            // closing when the next poll comes.
-            if (!m_actions.empty())
-                armNext(modal);
+        if (const std::shared_ptr<State> s = state.lock())
+            s->texts << QStringLiteral("<unexpected %1 \"%2\">")
+                            .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle());
+        static_cast<QDialog*>(modal)->reject();
+    }
+
+    // Waits for the next modal window other than previous, which may still be closing
+    // when the next poll comes. A script that has gone away leaves the window alone.
+    void arm(QWidget* previous)
+    {
+        testpic::onNextModal([state = std::weak_ptr<State>(m_state), this](QWidget* modal) {
+            const std::shared_ptr<State> s = state.lock();
+            if (!s)
+                return;
+            if (s->actions.empty()) {
+                refuse(state, modal);
+                return;
+            }
+            Action act = std::move(s->actions.front());
+            s->actions.pop_front();
+            arm(modal);
             act(modal);
         }, previous);
     }
 
-    std::deque<Action> m_actions;
-    QStringList m_texts;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 // The main window with a scripted prompter, for most tests.

@@ -1,14 +1,19 @@
 // Giving up the picture through the window, driven by keys and menu commands: what the
-// frame commands do without a picture.
+// frame commands do without a picture, and what becomes of frames whose saving did not
+// happen.
 
 #include "main_window_fixture.h"
 
 #include "cutter/commands/command_ids.h"
+#include "cutter/document/document_messages.h"
+#include "cutter/document/frame_info_messages.h"
 #include "cutter/view/frame_editing/frame_editor.h"
 #include "shell_common/utf8_text.h"
 #include "support/qt_test_suites.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,7 +22,11 @@ using namespace cutter;
 
 namespace {
 
+using shelltest::ModalScript;
 using shelltest::Window;
+
+// The ways the user gives up the picture.
+enum class Leaving { Close, OpenAnother, Quit };
 
 } // namespace
 
@@ -58,6 +67,67 @@ private slots:
         // Nothing was made that the next open could ask about.
         QVERIFY(w.frame->openDocumentFile(m_picture));
         QCOMPARE(w.prompter.shown(), testpic::Texts{});
+        QCOMPARE(w.doc.FrameCount(), 0);
+    }
+
+    void aSaveOfFramesThatDidNotHappenKeepsThePicture_data()
+    {
+        QTest::addColumn<int>("leaving");
+        QTest::addColumn<bool>("failing");
+        const std::pair<const char*, Leaving> ways[] = {
+            {"閉じる", Leaving::Close}, {"Ctrl+O", Leaving::OpenAnother}, {"closing the window", Leaving::Quit}};
+        for (const auto& [name, leaving] : ways) {
+            QTest::addRow("%s, store dialog cancelled", name) << int(leaving) << false;
+            QTest::addRow("%s, store failing", name) << int(leaving) << true;
+        }
+    }
+    void aSaveOfFramesThatDidNotHappenKeepsThePicture()
+    {
+        QFETCH(int, leaving);
+        QFETCH(bool, failing);
+        Window w;
+        QVERIFY(w.frame->openDocumentFile(m_picture));
+        w.makeFrames();
+        w.doc.setFramesUnsaved(true);
+        // A layout in a folder that does not exist cannot be written.
+        const QString layout = m_dir.filePath(QStringLiteral("missing/layout.wif"));
+
+        w.prompter.answerYesNo(true);
+        ModalScript modals;
+        modals.then([&](QWidget* modal) {
+            auto* chooser = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(chooser != nullptr);
+            if (!failing) {
+                chooser->reject();
+                return;
+            }
+            chooser->selectFile(layout);
+            static_cast<QDialog*>(chooser)->accept();
+        });
+        switch (Leaving(leaving)) {
+        case Leaving::Close: w.router().action(cmd::kFileClose)->trigger(); break;
+        case Leaving::OpenAnother: QTest::keyClick(w.frame.get(), Qt::Key_O, Qt::ControlModifier); break;
+        case Leaving::Quit: w.frame->close(); break;
+        }
+
+        // Nothing else opened: neither the open dialog nor anything after it.
+        QVERIFY(modals.done());
+        QCOMPARE(modals.texts(), QStringList{});
+        QVERIFY(w.frame->isVisible());
+        QVERIFY(w.doc.pictureLoaded());
+        QCOMPARE(w.doc.FrameCount(), 3);
+        QVERIFY(!QFileInfo::exists(layout));
+        testpic::Texts asked{std::string(doc_text::kSaveFramesQuestion)};
+        if (failing)
+            asked.emplace_back(frame_info_text::kStoreFailed);
+        QCOMPARE(w.prompter.shown(), asked);
+
+        // The frames are still unsaved: the next close asks again, and No gives them up.
+        w.prompter.clearShown();
+        w.prompter.answerYesNo(false);
+        w.router().action(cmd::kFileClose)->trigger();
+        QCOMPARE(w.prompter.shown(), testpic::Texts{std::string(doc_text::kSaveFramesQuestion)});
+        QVERIFY(!w.doc.pictureLoaded());
         QCOMPARE(w.doc.FrameCount(), 0);
     }
 };
