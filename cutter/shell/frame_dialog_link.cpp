@@ -36,6 +36,14 @@ void FrameDialogLink::closePropertyDialog()
         m_dialog->close();
 }
 
+bool FrameDialogLink::settleUnappliedChanges()
+{
+    if (!m_dialog)
+        return true;
+    m_dialog->SettlePendingChanges();
+    return !m_dialog->isModified();
+}
+
 bool FrameDialogLink::propertyDialogHasUnappliedChanges() const
 {
     return m_dialog && m_dialog->isModified();

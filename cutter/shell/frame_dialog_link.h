@@ -47,6 +47,11 @@ public:
     void selectionChanged();
     // The picture went away: the dialog has nothing left to edit.
     void closePropertyDialog();
+    // Before the picture is given up (closed, replaced, or the program ends): changes typed
+    // in the dialog but not applied are asked about as a click on the picture asks ("適用"
+    // on Yes, forgotten on No). False when they are still pending, because applying them
+    // was refused: the picture stays, and the dialog shows why.
+    bool settleUnappliedChanges();
 
     // ---- FrameDialogHost ----
     bool propertyDialogHasUnappliedChanges() const override;

@@ -129,7 +129,7 @@ void CMainFrame::placeBoxesOf(shell::QtPrompter& prompter)
 
 bool CMainFrame::openDocumentFile(const std::string& path, std::unique_ptr<ReadAheadPicture> ahead)
 {
-    if (!m_doc.SaveModified())
+    if (!m_dialogs->settleUnappliedChanges() || !m_doc.SaveModified())
         return false;
     if (!m_doc.OnOpenDocument(path, std::move(ahead))) {
         // The old picture may already be gone; the window must not show it any more.
@@ -237,8 +237,9 @@ void CMainFrame::refitAfterResize()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    // The picture and frames are given up only after the save questions agree.
-    if (!m_doc.SaveModified()) {
+    // The picture and frames are given up only after the property dialog's changes are
+    // settled and the save questions agree.
+    if (!m_dialogs->settleUnappliedChanges() || !m_doc.SaveModified()) {
         event->ignore();
         return;
     }

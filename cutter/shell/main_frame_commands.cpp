@@ -31,8 +31,10 @@ void CMainFrame::registerFileCommands()
     auto loaded = [&doc] { return doc.pictureLoaded(); };
     auto present = [&doc] { return doc.hasPicture(); };
 
+    // Each way of giving up the picture first settles what the property dialog holds
+    // unapplied, then asks the document's save questions.
     m_router.add(cmd::kFileOpen, [this] {
-        if (!m_doc.SaveModified())
+        if (!m_dialogs->settleUnappliedChanges() || !m_doc.SaveModified())
             return;
         m_view->viewport()->update();
         const std::string path = chooseOpenPicturePath(this);
@@ -40,13 +42,15 @@ void CMainFrame::registerFileCommands()
             openDocumentFile(path);
     });
     m_router.add(cmd::kOpenFromClipboard, [this] {
+        if (!m_dialogs->settleUnappliedChanges())
+            return;
         const std::vector<uint8_t> block = clipboardDibBlock();
         if (m_doc.OpenFromClipboard(block))
             m_view->AfterClipboardPicture();
     }, [] { return clipboardOffersPicture(); });
     m_router.add(cmd::kCopyToClipboard, [this] { putDibBlockOnClipboard(m_doc.CopyToClipboard()); }, loaded);
     m_router.add(cmd::kFileClose, [this] {
-        if (m_doc.ClosePicture())
+        if (m_dialogs->settleUnappliedChanges() && m_doc.ClosePicture())
             resetDisplay();
     }, loaded);
     m_router.add(cmd::kFileSave, [this] {

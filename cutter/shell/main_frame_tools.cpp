@@ -8,6 +8,7 @@
 #include "cutter/dialogs/over_write_dlg.h"
 #include "cutter/dialogs/progress_dlg.h"
 #include "cutter/document/trimora_doc.h"
+#include "cutter/shell/frame_dialog_link.h"
 #include "cutter/tools/batch/batch_run.h"
 #include "cutter/tools/windows/bat_proc_dlg.h"
 #include "cutter/tools/windows/g_conv_dlg.h"
@@ -59,6 +60,10 @@ private:
 
 void CMainFrame::runBatch()
 {
+    // The run replaces the picture without a question: what the property dialog holds
+    // unapplied is settled before it starts.
+    if (!m_dialogs->settleUnappliedChanges())
+        return;
     {
         CBatProcDlg dialog(this, m_profile, m_prompter);
         if (dialog.exec() != QDialog::Accepted)

@@ -2,6 +2,7 @@
 // The main window as the program puts it together, for offscreen tests: the real
 // document, view and dialogs, with a scripted prompter and a profile in memory.
 
+#include "cutter/commands/command_ids.h"
 #include "cutter/cutout/document_picture_writer.h"
 #include "cutter/document/trimora_doc.h"
 #include "shell_common/command_router.h"
@@ -14,6 +15,7 @@
 #include "support/viewport_points.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -25,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace shelltest {
 
@@ -155,6 +158,22 @@ private:
 
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
+
+// The ways the user gives up the picture, with the names of test rows.
+enum class Leaving { Close, OpenAnother, Quit };
+inline constexpr std::pair<const char*, Leaving> kLeavingWays[] = {
+    {"閉じる", Leaving::Close}, {"Ctrl+O", Leaving::OpenAnother}, {"closing the window", Leaving::Quit}};
+
+// Gives up the picture as the user does: "閉じる", Ctrl+O, or closing the window.
+template <typename AnyWindow>
+void leavePicture(AnyWindow& w, Leaving how)
+{
+    switch (how) {
+    case Leaving::Close: w.router().action(cutter::cmd::kFileClose)->trigger(); break;
+    case Leaving::OpenAnother: QTest::keyClick(w.frame.get(), Qt::Key_O, Qt::ControlModifier); break;
+    case Leaving::Quit: w.frame->close(); break;
+    }
+}
 
 // The main window with a scripted prompter, for most tests.
 using Window = MainWindowOf<testpic::ScriptedPrompter>;

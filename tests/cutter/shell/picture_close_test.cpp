@@ -22,11 +22,10 @@ using namespace cutter;
 
 namespace {
 
+using shelltest::kLeavingWays;
+using shelltest::Leaving;
 using shelltest::ModalScript;
 using shelltest::Window;
-
-// The ways the user gives up the picture.
-enum class Leaving { Close, OpenAnother, Quit };
 
 } // namespace
 
@@ -74,9 +73,7 @@ private slots:
     {
         QTest::addColumn<int>("leaving");
         QTest::addColumn<bool>("failing");
-        const std::pair<const char*, Leaving> ways[] = {
-            {"閉じる", Leaving::Close}, {"Ctrl+O", Leaving::OpenAnother}, {"closing the window", Leaving::Quit}};
-        for (const auto& [name, leaving] : ways) {
+        for (const auto& [name, leaving] : kLeavingWays) {
             QTest::addRow("%s, store dialog cancelled", name) << int(leaving) << false;
             QTest::addRow("%s, store failing", name) << int(leaving) << true;
         }
@@ -104,11 +101,7 @@ private slots:
             chooser->selectFile(layout);
             static_cast<QDialog*>(chooser)->accept();
         });
-        switch (Leaving(leaving)) {
-        case Leaving::Close: w.router().action(cmd::kFileClose)->trigger(); break;
-        case Leaving::OpenAnother: QTest::keyClick(w.frame.get(), Qt::Key_O, Qt::ControlModifier); break;
-        case Leaving::Quit: w.frame->close(); break;
-        }
+        leavePicture(w, Leaving(leaving));
 
         // Nothing else opened: neither the open dialog nor anything after it.
         QVERIFY(modals.done());

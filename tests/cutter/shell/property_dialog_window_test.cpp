@@ -1,14 +1,19 @@
-// The property dialog beside the main window, driven by real keys and mouse clicks with the
-// program's own message boxes: where the keys go after a refusal.
+// The property dialog beside the main window, driven by real keys and mouse clicks: where
+// the keys go after a refusal (with the program's own message boxes), and what becomes of
+// changes typed but not applied when the picture is given up.
 
 #include "main_window_fixture.h"
 
+#include "cutter/commands/command_ids.h"
 #include "cutter/dialogs/wk_prop_dlg.h"
+#include "cutter/document/document_messages.h"
 #include "cutter/document/property_editor.h"
 #include "cutter/shell/frame_dialog_link.h"
 #include "shell_common/utf8_text.h"
 #include "support/qt_test_suites.h"
 
+#include <QAction>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -20,7 +25,18 @@ using namespace cutter;
 namespace {
 
 using shelltest::BoxedWindow;
+using shelltest::kLeavingWays;
+using shelltest::Leaving;
 using shelltest::ModalScript;
+using shelltest::Window;
+
+// Replaces an edit's text from the keyboard, as the user does.
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
 
 } // namespace
 
@@ -33,12 +49,14 @@ private:
 
     // One frame at (20, 20, 120, 80) of a 300 x 200 picture, selected with Ctrl+A, and
     // the property dialog opened with Alt+Enter, as the user does it.
-    CWkPropDlg* openDialogOnOneFrame(BoxedWindow& w)
+    template <typename AnyWindow>
+    CWkPropDlg* openDialogOnOneFrame(AnyWindow& w)
     {
         if (!w.frame->openDocumentFile(m_picture))
             return nullptr;
         const int slot = w.doc.NewFrame();
         w.doc.GetFrame(slot).rect = Rect{20, 20, 120, 80};
+        w.doc.setFramesUnsaved(false);
         QTest::keyClick(w.frame.get(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(w.frame.get(), Qt::Key_Return, Qt::AltModifier);
         CWkPropDlg* dialog = w.frame->frameDialogs().propertyDialog();
@@ -76,9 +94,7 @@ private slots:
         CWkPropDlg* dialog = openDialogOnOneFrame(w);
         QVERIFY(dialog != nullptr);
         auto* field = testpic::namedChild<QLineEdit>(*dialog, edit.toUtf8().constData());
-        QTest::mouseDClick(field, Qt::LeftButton);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, typed);
+        typeInto(field, typed);
 
         ModalScript boxes;
         boxes.clickInBox(QStringLiteral("OK"));
@@ -94,6 +110,63 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), "25");
         QCOMPARE(field->text(), QStringLiteral("25"));
         QCOMPARE(w.doc.FrameCount(), 1);
+    }
+
+    void changesNotAppliedAreAskedAboutBeforeThePictureGoes_data()
+    {
+        QTest::addColumn<int>("leaving");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("apply");
+        for (const auto& [name, leaving] : kLeavingWays) {
+            QTest::addRow("%s, はい applies", name) << int(leaving) << "magnificationEdit" << "250" << true;
+            QTest::addRow("%s, いいえ forgets", name) << int(leaving) << "magnificationEdit" << "250" << false;
+            QTest::addRow("%s, はい refused", name) << int(leaving) << "leftEdit" << "500" << true;
+        }
+    }
+    void changesNotAppliedAreAskedAboutBeforeThePictureGoes()
+    {
+        QFETCH(int, leaving);
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(bool, apply);
+        Window w;
+        CWkPropDlg* dialog = openDialogOnOneFrame(w);
+        QVERIFY(dialog != nullptr);
+        typeInto(testpic::namedChild<QLineEdit>(*dialog, edit.toUtf8().constData()), typed);
+        QVERIFY(dialog->isModified());
+
+        // An applied change makes the frames unsaved: the frames question follows.
+        const bool refused = apply && typed == QStringLiteral("500");
+        w.prompter.answerYesNo(apply);
+        if (apply && !refused)
+            w.prompter.answerYesNo(false);
+        ModalScript modals;
+        if (Leaving(leaving) == Leaving::OpenAnother && !refused)
+            modals.then([](QWidget* chooser) {
+                QVERIFY(qobject_cast<QFileDialog*>(chooser) != nullptr);
+                static_cast<QDialog*>(chooser)->reject();
+            });
+        leavePicture(w, Leaving(leaving));
+        QVERIFY(modals.done());
+        QCOMPARE(modals.texts(), QStringList{});
+
+        testpic::Texts asked{std::string(property_text::kPendingQuestion)};
+        if (refused)
+            asked.emplace_back(property_text::kOutsidePicture);
+        else if (apply)
+            asked.emplace_back(doc_text::kSaveFramesQuestion);
+        QCOMPARE(w.prompter.shown(), asked);
+        // A refused change keeps the picture, its frame and the dialog's fields; otherwise
+        // the frames go as the user asked, and with "閉じる" the picture too (the open
+        // dialog was cancelled, and a window that ends keeps its picture to the last).
+        QCOMPARE(w.doc.pictureLoaded(), refused || Leaving(leaving) != Leaving::Close);
+        QCOMPARE(w.doc.FrameCount(), refused ? 1 : 0);
+        QCOMPARE(w.frame->isVisible(), refused || Leaving(leaving) != Leaving::Quit);
+        if (refused) {
+            QVERIFY(dialog->isModified());
+            QCOMPARE(w.doc.GetFrame(0).rect, (Rect{20, 20, 120, 80}));
+        }
     }
 };
 
