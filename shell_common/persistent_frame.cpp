@@ -12,8 +12,8 @@ constexpr std::string_view kBarKey = "State";
 
 } // namespace
 
-CPersistentFrame::CPersistentFrame(core::Profile& profile, std::string barSection, QWidget* parent)
-    : QMainWindow(parent), m_profile(profile), m_barSection(std::move(barSection))
+CPersistentFrame::CPersistentFrame(core::Profile& profile, std::string barSection, QWidget* parent, int barVersion)
+    : QMainWindow(parent), m_profile(profile), m_barSection(std::move(barSection)), m_barVersion(barVersion)
 {
 }
 
@@ -29,7 +29,7 @@ void CPersistentFrame::activateFrame(Qt::WindowStates requested)
     const WindowPlacement placement = readPlacement(m_profile);
     const std::string bars = m_profile.readString(m_barSection, kBarKey, "");
     if (!bars.empty())
-        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(bars)));
+        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(bars)), m_barVersion);
     setGeometry(toQRect(placement.rect));
 
     switch (placement.show) {
@@ -77,7 +77,7 @@ void CPersistentFrame::savePlacement()
         return;
     m_placementSaved = true;
     writePlacement(m_profile, currentPlacement());
-    m_profile.writeString(m_barSection, kBarKey, saveState().toBase64().toStdString());
+    m_profile.writeString(m_barSection, kBarKey, saveState(m_barVersion).toBase64().toStdString());
 }
 
 } // namespace shell

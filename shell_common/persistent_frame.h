@@ -14,8 +14,10 @@ namespace shell {
 class CPersistentFrame : public QMainWindow {
     Q_OBJECT
 public:
-    // barSection: the profile section that keeps this program's tool bar layout.
-    CPersistentFrame(core::Profile& profile, std::string barSection, QWidget* parent = nullptr);
+    // barSection: the profile section that keeps this program's tool bar layout;
+    // barVersion: the version of that layout, so that a layout stored by a version with
+    // other bars is not restored over the bars of this one.
+    CPersistentFrame(core::Profile& profile, std::string barSection, QWidget* parent = nullptr, int barVersion = 0);
 
     // Shows the window. The first call restores the stored placement and tool bar
     // layout; later calls show the window in the requested state.
@@ -33,6 +35,7 @@ protected:
 private:
     core::Profile& m_profile;
     std::string m_barSection;
+    int m_barVersion;
     bool m_firstActivation = true;
     bool m_placementSaved = false;
 };

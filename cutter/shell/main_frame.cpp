@@ -45,7 +45,7 @@ QString firstLocalFile(const QMimeData* data)
 
 CMainFrame::CMainFrame(CTrimoraDoc& doc, core::Profile& profile, core::Prompter& prompter, BrowserLink* link,
                        QWidget* parent)
-    : shell::CPersistentFrame(profile, "Trimora-Bars", parent),
+    : shell::CPersistentFrame(profile, "Trimora-Bars", parent, kToolBarLayoutVersion),
       m_doc(doc),
       m_profile(profile),
       m_prompter(prompter),
@@ -75,7 +75,7 @@ CMainFrame::CMainFrame(CTrimoraDoc& doc, core::Profile& profile, core::Prompter&
     setStatusBar(m_status);
     installAccelerators(*this, m_router);
 
-    QComboBox* zoomBox = m_bars.main->zoomBox();
+    QComboBox* zoomBox = m_bars.zoomBox();
     connect(zoomBox, &QComboBox::activated, this, [this](int index) {
         if (!m_doc.hasPicture())
             return;
@@ -100,16 +100,16 @@ CMainFrame::CMainFrame(CTrimoraDoc& doc, core::Profile& profile, core::Prompter&
     m_idleUpdate.setInterval(kIdleUpdateMilliseconds);
     connect(&m_idleUpdate, &QTimer::timeout, this, [this] {
         m_router.refresh();
-        m_bars.main->zoomBox()->setEnabled(m_doc.hasPicture());
-        m_bars.main->cutOutButton()->setEnabled(m_router.isEnabled(cmd::kCutOut));
+        m_bars.zoomBox()->setEnabled(m_doc.hasPicture());
+        m_bars.cutOutButton()->setEnabled(m_router.isEnabled(cmd::kCutOut));
     });
     m_idleUpdate.start();
 
     setAcceptDrops(true);
     updateTitle(m_doc.title());
     m_router.refresh();
-    m_bars.main->zoomBox()->setEnabled(m_doc.hasPicture());
-    m_bars.main->cutOutButton()->setEnabled(m_router.isEnabled(cmd::kCutOut));
+    m_bars.zoomBox()->setEnabled(m_doc.hasPicture());
+    m_bars.cutOutButton()->setEnabled(m_router.isEnabled(cmd::kCutOut));
     m_view->setFocus();
 }
 
@@ -142,13 +142,13 @@ bool CMainFrame::openDocumentFile(const std::string& path, std::unique_ptr<ReadA
     m_recent.add(shell::toUtf8String(QFileInfo(shell::toQString(path)).absoluteFilePath()));
     updateRecentFileActions();
     m_router.refresh();
-    m_bars.main->zoomBox()->setEnabled(true);
+    m_bars.zoomBox()->setEnabled(true);
     return true;
 }
 
 void CMainFrame::ShowZoom(int boxIndex, const QString& text)
 {
-    QComboBox* box = m_bars.main->zoomBox();
+    QComboBox* box = m_bars.zoomBox();
     if (boxIndex >= 0 && boxIndex < box->count())
         box->setCurrentIndex(boxIndex);
     box->setEditText(text);

@@ -22,6 +22,7 @@
 
 #include <QFileInfo>
 #include <QPageSetupDialog>
+#include <QToolBar>
 
 namespace cutter {
 
@@ -117,8 +118,11 @@ void CMainFrame::registerViewCommands()
     m_router.add(cmd::kFrameColour, [view] { view->OnFrameColour(); });
     m_router.add(cmd::kBackgroundColour, [view] { view->OnBackgroundColour(); });
 
-    m_router.add(cmd::kViewToolBar, [this] { m_bars.main->setVisible(m_bars.main->isHidden()); }, {},
-                 [this] { return m_bars.main != nullptr && !m_bars.main->isHidden(); });
+    m_router.add(cmd::kViewToolBar, [this] {
+        const bool show = m_bars.main->isHidden();
+        for (QToolBar* half : m_bars.mainHalves())
+            half->setVisible(show);
+    }, {}, [this] { return m_bars.main != nullptr && !m_bars.main->isHidden(); });
     m_router.add(cmd::kViewAlignBar, [this] { m_bars.align->setVisible(m_bars.align->isHidden()); }, {},
                  [this] { return m_bars.align != nullptr && !m_bars.align->isHidden(); });
     m_router.add(cmd::kViewSizeBar, [this] { m_bars.size->setVisible(m_bars.size->isHidden()); }, {},

@@ -23,11 +23,15 @@ constexpr int kGapWidth = 8;
 
 using namespace cmd;
 
-constexpr int kMainBarButtons[] = {
+// The main bar's 31 places, split after the zoom tools: the blank that stood there is the
+// break between the halves.
+constexpr int kMainBarFirstHalf[] = {
     kFileOpen, kSeparator, kCut, kCopy, kPaste, kSeparator, kFilePrint, kFilePrintPreview,
-    kGap, kZoomBox, kGap, kWholeView, kZoom100Tool, kZoomRectTool, kGap, kSelectMode, kCreateMode,
-    kGap, kFrameProperties, kSeparator, kModeOutlineXor, kModeOutlineColour, kModeAreaXor,
-    kSeparator, kFrameNames, kGap, kCutOutButton, kGap, kMirune, kSeparator, kAbout,
+    kGap, kZoomBox, kGap, kWholeView, kZoom100Tool, kZoomRectTool,
+};
+constexpr int kMainBarSecondHalf[] = {
+    kSelectMode, kCreateMode, kGap, kFrameProperties, kSeparator, kModeOutlineXor, kModeOutlineColour,
+    kModeAreaXor, kSeparator, kFrameNames, kGap, kCutOutButton, kGap, kMirune, kSeparator, kAbout,
 };
 constexpr int kAlignBarButtons[] = {kAlignLeft, kAlignHorizontalCentre, kAlignRight,
                                     kAlignTop, kAlignVerticalCentre, kAlignBottom};
@@ -82,9 +86,22 @@ QFont controlFont()
     return font;
 }
 
-CStyleBar::CStyleBar(shell::CommandRouter& router, QWidget* parent) : QToolBar(parent)
+CStyleBar::CStyleBar(shell::CommandRouter& router, std::span<const int> places, const char* name, QWidget* parent)
+    : QToolBar(parent)
 {
-    setUpBar(*this, "mainToolBar", "標準");
+    setUpBar(*this, name, "標準");
+    for (int place : places) {
+        if (place == kZoomBox)
+            addWidget(makeZoomBox());
+        else if (place == kCutOutButton)
+            addWidget(makeCutOutButton(router));
+        else
+            addPlace(*this, router, place);
+    }
+}
+
+QComboBox* CStyleBar::makeZoomBox()
+{
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
     m_zoomBox->setEditable(true);
@@ -93,28 +110,25 @@ CStyleBar::CStyleBar(shell::CommandRouter& router, QWidget* parent) : QToolBar(p
     m_zoomBox->setMaxVisibleItems(m_zoomBox->count());
     m_zoomBox->setFixedWidth(150);
     m_zoomBox->setFont(controlFont());
+    return m_zoomBox;
+}
 
+QPushButton* CStyleBar::makeCutOutButton(shell::CommandRouter& router)
+{
     m_cutOut = new QPushButton(QString::fromUtf8("画像切り出し(O)"), this);
     m_cutOut->setObjectName(QStringLiteral("cutOutButton"));
     m_cutOut->setFixedWidth(100);
     m_cutOut->setFont(controlFont());
     m_cutOut->setFocusPolicy(Qt::NoFocus);
     connect(m_cutOut, &QPushButton::clicked, &router, [&router] { router.execute(kCutOut); });
-
-    for (int place : kMainBarButtons) {
-        if (place == kZoomBox)
-            addWidget(m_zoomBox);
-        else if (place == kCutOutButton)
-            addWidget(m_cutOut);
-        else
-            addPlace(*this, router, place);
-    }
+    return m_cutOut;
 }
 
 ToolBars createToolBars(QMainWindow& frame, shell::CommandRouter& router)
 {
     ToolBars bars;
-    bars.main = new CStyleBar(router, &frame);
+    bars.main = new CStyleBar(router, kMainBarFirstHalf, "mainToolBar", &frame);
+    bars.mainSecond = new CStyleBar(router, kMainBarSecondHalf, "mainToolBar2", &frame);
     bars.align = new QToolBar(&frame);
     setUpBar(*bars.align, "alignToolBar", "配置");
     addPlaces(*bars.align, router, kAlignBarButtons);
@@ -122,9 +136,10 @@ ToolBars createToolBars(QMainWindow& frame, shell::CommandRouter& router)
     setUpBar(*bars.size, "sizeToolBar", "スペース・サイズ");
     addPlaces(*bars.size, router, kSizeBarButtons);
 
-    // One row at the top, each bar beside the one before.
     frame.addToolBar(Qt::TopToolBarArea, bars.main);
     frame.addToolBar(Qt::TopToolBarArea, bars.align);
+    frame.addToolBarBreak(Qt::TopToolBarArea);
+    frame.addToolBar(Qt::TopToolBarArea, bars.mainSecond);
     frame.addToolBar(Qt::TopToolBarArea, bars.size);
     return bars;
 }

@@ -147,7 +147,7 @@ private slots:
         w.router().action(cmd::kZoom200)->trigger();
         QCOMPARE(w.view().zoomIndex(), 7);
         QVERIFY(w.router().action(cmd::kZoom200)->isChecked());
-        QComboBox* box = w.frame->toolBars().main->zoomBox();
+        QComboBox* box = w.frame->toolBars().zoomBox();
         QCOMPARE(box->currentText(), QString("200%"));
         QTest::keyClick(w.frame.get(), Qt::Key_F1);
         QCOMPARE(w.view().zoomIndex(), 0);
@@ -384,9 +384,10 @@ private slots:
         Window w;
         const ToolBars& bars = w.frame->toolBars();
         QCOMPARE(bars.main->windowTitle(), QString("標準"));
+        QCOMPARE(bars.mainSecond->windowTitle(), QString("標準"));
         QCOMPARE(bars.align->windowTitle(), QString("配置"));
         QCOMPARE(bars.size->windowTitle(), QString("スペース・サイズ"));
-        for (QToolBar* bar : {static_cast<QToolBar*>(bars.main), bars.align, bars.size}) {
+        for (QToolBar* bar : bars.all()) {
             QCOMPARE(w.frame->toolBarArea(bar), Qt::TopToolBarArea);
             QVERIFY(bar->isMovable() && bar->isFloatable());
         }
@@ -402,26 +403,56 @@ private slots:
                                    cmd::kAlignVerticalCentre, cmd::kAlignBottom}));
         QCOMPARE(idsOf(bars.size), std::vector<int>({cmd::kSpaceAcross, cmd::kSpaceDown, cmd::kSameWidth,
                                                      cmd::kSameHeight, cmd::kSameSize}));
-        QCOMPARE(idsOf(bars.main),
+        // The main bar's buttons in order over its two halves.
+        std::vector<int> mainIds = idsOf(bars.main);
+        const std::vector<int> secondIds = idsOf(bars.mainSecond);
+        mainIds.insert(mainIds.end(), secondIds.begin(), secondIds.end());
+        QCOMPARE(mainIds,
                  std::vector<int>({cmd::kFileOpen, cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kFilePrint,
                                    cmd::kFilePrintPreview, cmd::kWholeView, cmd::kZoom100Tool, cmd::kZoomRectTool,
                                    cmd::kSelectMode, cmd::kCreateMode, cmd::kFrameProperties, cmd::kModeOutlineXor,
                                    cmd::kModeOutlineColour, cmd::kModeAreaXor, cmd::kFrameNames, cmd::kMirune,
                                    cmd::kAbout}));
 
-        QComboBox* box = bars.main->zoomBox();
+        QComboBox* box = bars.zoomBox();
         QCOMPARE(box->count(), 22);
         QCOMPARE(box->itemText(0), QString("画面に合わせる"));
         QCOMPARE(box->itemText(7), QString("200%"));
         QCOMPARE(box->itemText(21), QString("1600%"));
         QVERIFY(!box->isEnabled());  // no picture yet
-        QCOMPARE(bars.main->cutOutButton()->text(), QString("画像切り出し(O)"));
+        QCOMPARE(bars.cutOutButton()->text(), QString("画像切り出し(O)"));
 
         QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_large)));
         QTRY_VERIFY(box->isEnabled());
         box->setCurrentIndex(4);
         emit box->activated(4);
         QCOMPARE(w.view().zoomIndex(), 4);
+    }
+
+    // At the first-start size every button and control of every bar is on show inside the
+    // window: none is folded away behind a bar's overflow button (»).
+    void everyToolBarPlaceIsWithinReachAtTheFirstStartSize()
+    {
+        Window w;
+        QCOMPARE(w.frame->size(), QSize(690, 490));
+        const QRect window = w.frame->rect();
+        for (QToolBar* bar : w.frame->toolBars().all()) {
+            QVERIFY2(bar->isVisible(), qPrintable(bar->objectName()));
+            int place = 0;
+            for (QAction* action : bar->actions()) {
+                const QString where = QStringLiteral("%1, place %2 \"%3\"")
+                                          .arg(bar->objectName())
+                                          .arg(place++)
+                                          .arg(action->text());
+                if (action->isSeparator())
+                    continue;
+                QWidget* shown = bar->widgetForAction(action);
+                QVERIFY2(shown != nullptr, qPrintable(where));
+                QVERIFY2(shown->isVisible(), qPrintable(where));
+                const QRect onWindow(shown->mapTo(w.frame.get(), QPoint(0, 0)), shown->size());
+                QVERIFY2(window.contains(onWindow), qPrintable(where));
+            }
+        }
     }
 
     void statusBarHasSevenPanes()
