@@ -3,8 +3,12 @@
 
 #include "cutter/dialogs/wk_prop_dlg.h"
 #include "cutter/dialogs/wk_set_dlg.h"
+#include "cutter/shell/dialog_placement.h"
 #include "cutter/view/trimora_view.h"
 #include "shell_common/qt_prompter.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <vector>
 
@@ -77,7 +81,25 @@ void FrameDialogLink::togglePropertyDialog()
     if (m_boxes != nullptr)
         m_boxes->setWindowOnTop(m_dialog);
     m_dialog->RefreshFromSelection(m_doc);
+    placePropertyDialog();
     m_dialog->show();
+    m_placedAt = m_dialog->pos();
+}
+
+void FrameDialogLink::placePropertyDialog()
+{
+    const QRect frames = m_view.selectedFramesOnScreen().intersected(m_view.viewport()->rect());
+    if (!m_movedTo && frames.isEmpty())
+        return;
+    m_dialog->adjustSize();
+    // The dialog's own frame is known only once it is shown: the main window's stands in.
+    const QSize size = m_dialog->size() + m_parent->frameGeometry().size() - m_parent->geometry().size();
+    const QRect onScreen(m_view.viewport()->mapToGlobal(frames.topLeft()), frames.size());
+    QScreen* screen = QGuiApplication::screenAt(m_movedTo ? *m_movedTo : onScreen.center());
+    if (screen == nullptr)
+        screen = m_parent->screen();
+    const QRect available = screen->availableGeometry();
+    m_dialog->move(m_movedTo ? keepInside(*m_movedTo, size, available) : placeBeside(onScreen, size, available));
 }
 
 QWidget* FrameDialogLink::modalParent() const
@@ -109,6 +131,9 @@ int FrameDialogLink::applyFrameProperties(const WkFrame& record, int mode, int c
 
 void FrameDialogLink::propertyDialogClosed()
 {
+    // A dialog the user moved opens again where they put it.
+    if (m_dialog && m_dialog->pos() != m_placedAt)
+        m_movedTo = m_dialog->pos();
     m_dialog = nullptr;
 }
 

@@ -10,7 +10,10 @@
 #include "cutter/document/trimora_doc.h"
 #include "cutter/view/frame_editing/frame_dialog_host.h"
 
+#include <QPoint>
 #include <QPointer>
+
+#include <optional>
 
 class QWidget;
 
@@ -66,6 +69,10 @@ public:
     void propertyDialogClosed() override;
 
 private:
+    // Puts the dialog about to open where the user last moved it, else beside the
+    // selected frames as far as they are on show, else where dialogs open by themselves.
+    void placePropertyDialog();
+
     CTrimoraDoc& m_doc;
     CTrimoraView& m_view;
     core::Prompter& m_prompter;
@@ -73,6 +80,9 @@ private:
     QPointer<CWkPropDlg> m_dialog;
     shell::QtPrompter* m_boxes = nullptr;
     bool m_applying = false;
+    // Where the open dialog was put, and where the user last moved it (for this session).
+    QPoint m_placedAt;
+    std::optional<QPoint> m_movedTo;
 };
 
 } // namespace cutter

@@ -30,6 +30,15 @@ QRect frameViewRect(const Rect& pictureRect, const FrameLayout& layout)
                         zoom::pictureToView(pictureRect.bottom, layout.factor) + dy});
 }
 
+QRect selectedFramesRect(const CTrimoraDoc& doc, const FrameLayout& layout)
+{
+    QRect group;
+    for (int i = 0; i < kFrameLimit; ++i)
+        if (doc.IsSelected(i))
+            group = group.united(frameViewRect(doc.GetFrame(i).rect, layout));
+    return group;
+}
+
 QRect layOutFrameTrackers(CTrimoraDoc& doc, const FrameLayout& layout)
 {
     QRect group;

@@ -24,6 +24,9 @@ struct FrameLayout {
 
 QRect frameViewRect(const Rect& pictureRect, const FrameLayout& layout);
 
+// The union of the selected frames' rectangles on screen; empty when nothing is selected.
+QRect selectedFramesRect(const CTrimoraDoc& doc, const FrameLayout& layout);
+
 // Stores every frame's on-screen rectangle in its tracker; returns the union of the
 // selected frames' rectangles (empty when nothing is selected).
 QRect layOutFrameTrackers(CTrimoraDoc& doc, const FrameLayout& layout);

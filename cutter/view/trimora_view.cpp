@@ -5,6 +5,7 @@
 
 #include "core/dib.h"
 #include "cutter/view/display_picture.h"
+#include "cutter/view/frame_painter.h"
 #include "cutter/view/status_text.h"
 #include "cutter/view/view_cursors.h"
 #include "cutter/view/view_texts.h"
@@ -121,6 +122,13 @@ QRect CTrimoraView::pictureAreaOnScreen() const
 {
     return QRect(m_offsetX - (m_offsetX ? 0 : horizontalScrollBar()->value()),
                  m_offsetY - (m_offsetY ? 0 : verticalScrollBar()->value()), m_scaledWidth, m_scaledHeight);
+}
+
+QRect CTrimoraView::selectedFramesOnScreen() const
+{
+    if (!m_doc.hasPicture() || m_zoom.factor <= 0.0)
+        return {};
+    return selectedFramesRect(m_doc, FrameLayout{m_zoom.factor, QPoint(m_offsetX, m_offsetY), scrollPosition()});
 }
 
 void CTrimoraView::setMouseMode(int mode)

@@ -113,6 +113,9 @@ public:
     bool displayIsCachedFit() const;
     // The picture area on screen (viewport coordinates).
     QRect pictureAreaOnScreen() const;
+    // The selected frames' rectangle at the present zoom and scroll (viewport coordinates,
+    // reaching beyond the viewport where they are scrolled out); empty when none is.
+    QRect selectedFramesOnScreen() const;
     void setFrameMouseHandler(FrameMouseHandler* handler) { m_frameHandler = handler; }
 
     // ---- Enable states and check marks ----

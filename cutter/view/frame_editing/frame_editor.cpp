@@ -81,12 +81,7 @@ QRect FrameEditor::groupRect() const
 {
     if (m_doc.SelectedCount() <= 0 || m_view.zoomFactor() <= 0.0)
         return {};
-    const FrameLayout layout{m_view.zoomFactor(), m_view.centringOffset(), QPoint(0, 0)};
-    QRect group;
-    for (int i = 0; i < kFrameLimit; ++i)
-        if (m_doc.IsSelected(i))
-            group = group.united(frameViewRect(m_doc.GetFrame(i).rect, layout));
-    return group;
+    return selectedFramesRect(m_doc, FrameLayout{m_view.zoomFactor(), m_view.centringOffset(), QPoint(0, 0)});
 }
 
 // ---- Mouse ----

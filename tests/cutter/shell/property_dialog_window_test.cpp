@@ -9,6 +9,7 @@
 #include "cutter/document/document_messages.h"
 #include "cutter/document/property_editor.h"
 #include "cutter/shell/frame_dialog_link.h"
+#include "shell_common/qt_geometry.h"
 #include "shell_common/utf8_text.h"
 #include "support/qt_test_suites.h"
 
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +31,17 @@ using shelltest::kLeavingWays;
 using shelltest::Leaving;
 using shelltest::ModalScript;
 using shelltest::Window;
+
+// Where a dialog stands against the frames it does not overlap.
+enum class Side { Right, Left, Below, Above };
+Side sideOf(const QRect& dialog, const QRect& frames)
+{
+    if (dialog.left() > frames.right())
+        return Side::Right;
+    if (dialog.right() < frames.left())
+        return Side::Left;
+    return dialog.top() > frames.bottom() ? Side::Below : Side::Above;
+}
 
 // Replaces an edit's text from the keyboard, as the user does.
 void typeInto(QLineEdit* edit, const QString& text)
@@ -47,22 +60,48 @@ private:
     QTemporaryDir m_dir;
     std::string m_picture;
 
-    // One frame at (20, 20, 120, 80) of a 300 x 200 picture, selected with Ctrl+A, and
-    // the property dialog opened with Alt+Enter, as the user does it.
+    // One frame (at (20, 20, 120, 80) unless told) of a 300 x 200 picture, selected with
+    // Ctrl+A, and the property dialog opened with Alt+Enter, as the user does it.
     template <typename AnyWindow>
-    CWkPropDlg* openDialogOnOneFrame(AnyWindow& w)
+    CWkPropDlg* openDialogOnOneFrame(AnyWindow& w, Rect frame = Rect{20, 20, 120, 80})
     {
         if (!w.frame->openDocumentFile(m_picture))
             return nullptr;
         const int slot = w.doc.NewFrame();
-        w.doc.GetFrame(slot).rect = Rect{20, 20, 120, 80};
+        w.doc.GetFrame(slot).rect = frame;
         w.doc.setFramesUnsaved(false);
         QTest::keyClick(w.frame.get(), Qt::Key_A, Qt::ControlModifier);
+        return toggleDialog(w);
+    }
+
+    // Alt+Enter: opens the property dialog (returned once it is active) or closes it.
+    template <typename AnyWindow>
+    static CWkPropDlg* toggleDialog(AnyWindow& w)
+    {
         QTest::keyClick(w.frame.get(), Qt::Key_Return, Qt::AltModifier);
         CWkPropDlg* dialog = w.frame->frameDialogs().propertyDialog();
         if (dialog == nullptr || !QTest::qWaitForWindowActive(dialog))
             return nullptr;
         return dialog;
+    }
+
+    // "キャンセル" clicked, and the main window active again for the next Alt+Enter.
+    template <typename AnyWindow>
+    static void closeDialog(AnyWindow& w, CWkPropDlg* dialog)
+    {
+        QTest::mouseClick(testpic::findButton<QPushButton>(dialog, QStringLiteral("キャンセル")), Qt::LeftButton);
+        QTRY_VERIFY(w.frame->frameDialogs().propertyDialog() == nullptr);
+        w.frame->activateWindow();
+        QApplication::setActiveWindow(w.frame.get());
+    }
+
+    // A frame's rectangle on the screen, as the user sees it.
+    static QRect frameOnScreen(Window& w, const Rect& frame)
+    {
+        const QPoint topLeft = w.screenOf(frame.left, frame.top);
+        const QPoint bottomRight = w.screenOf(frame.right, frame.bottom);
+        return QRect(w.view().viewport()->mapToGlobal(topLeft), QSize(bottomRight.x() - topLeft.x(),
+                                                                      bottomRight.y() - topLeft.y()));
     }
 
 private slots:
@@ -167,6 +206,60 @@ private slots:
             QVERIFY(dialog->isModified());
             QCOMPARE(w.doc.GetFrame(0).rect, (Rect{20, 20, 120, 80}));
         }
+    }
+
+    void theDialogOpensBesideTheSelectedFrames_data()
+    {
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<int>("side");
+        QTest::newRow("a frame on the left: to its right") << QRect(20, 20, 100, 60) << int(Side::Right);
+        QTest::newRow("a frame on the right: to its left") << QRect(200, 20, 90, 60) << int(Side::Left);
+        QTest::newRow("a frame across the picture: below it") << QRect(0, 0, 300, 40) << int(Side::Below);
+    }
+    void theDialogOpensBesideTheSelectedFrames()
+    {
+        QFETCH(QRect, rect);
+        QFETCH(int, side);
+        const auto frame = shell::fromQRect<Rect>(rect);
+        Window w;
+        CWkPropDlg* dialog = openDialogOnOneFrame(w, frame);
+        QVERIFY(dialog != nullptr);
+        const QRect frames = frameOnScreen(w, frame);
+        const QRect placed = dialog->frameGeometry();
+        QVERIFY(!placed.intersects(frames));
+        QVERIFY(dialog->screen()->availableGeometry().contains(placed));
+        QCOMPARE(int(sideOf(placed, frames)), side);
+    }
+
+    // Unmoved, the dialog follows the frames each time it opens; once the user has moved
+    // it, it opens where they put it.
+    void theDialogReopensWhereTheUserMovedIt()
+    {
+        Window w;
+        CWkPropDlg* dialog = openDialogOnOneFrame(w);
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(sideOf(dialog->frameGeometry(), frameOnScreen(w, Rect{20, 20, 120, 80})), Side::Right);
+        closeDialog(w, dialog);
+
+        const Rect right{200, 20, 290, 80};
+        w.doc.GetFrame(0).rect = right;
+        dialog = toggleDialog(w);
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(sideOf(dialog->frameGeometry(), frameOnScreen(w, right)), Side::Left);
+
+        // As the window system moves it when the user drags it by its title: over the
+        // frame, where it would never be put.
+        const QPoint moved = frameOnScreen(w, right).topLeft() - QPoint(30, 40);
+        dialog->move(moved);
+        closeDialog(w, dialog);
+        w.doc.GetFrame(0).rect = Rect{20, 20, 120, 80};
+        dialog = toggleDialog(w);
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->pos(), moved);
+        closeDialog(w, dialog);
+        dialog = toggleDialog(w);
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->pos(), moved);
     }
 };
 
