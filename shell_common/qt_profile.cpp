@@ -1,5 +1,6 @@
 #include "shell_common/qt_profile.h"
 
+#include "shell_common/path_bytes.h"
 #include "shell_common/utf8_text.h"
 
 namespace shell {
@@ -35,7 +36,8 @@ std::string QtProfile::readString(std::string_view section, std::string_view key
     const QVariant value = m_settings.value(settingsKey(section, key));
     if (!value.isValid())
         return std::string(fallback);
-    return toUtf8String(value.toString());
+    // Paths come back byte for byte, also those a QString cannot carry.
+    return pathOfData(value);
 }
 
 void QtProfile::writeInt(std::string_view section, std::string_view key, int value)
@@ -45,7 +47,7 @@ void QtProfile::writeInt(std::string_view section, std::string_view key, int val
 
 void QtProfile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
-    m_settings.setValue(settingsKey(section, key), toQString(value));
+    m_settings.setValue(settingsKey(section, key), pathData(value));
 }
 
 } // namespace shell

@@ -1,7 +1,8 @@
 #pragma once
 // The per-user settings of a program kept with QSettings: one QSettings file per
 // profile ("QM-KESTREL" / "Trimora" lands in ~/.config/QM-KESTREL/Trimora.conf), one
-// group per section, the keys as the program names them.
+// group per section, the keys as the program names them. Strings come back byte for
+// byte: one a QString cannot carry (a path in another encoding) is kept as a byte array.
 
 #include "core/profile.h"
 

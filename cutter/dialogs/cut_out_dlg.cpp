@@ -1,9 +1,11 @@
 #include "cutter/dialogs/cut_out_dlg.h"
 
+#include "base/file_kind.h"
 #include "cutter/cutout/keep_metadata_setting.h"
 #include "cutter/dialogs/browser_start_folder.h"
 #include "cutter/cutout/make_folder.h"
 #include "cutter/dialogs/dialog_buttons.h"
+#include "shell_common/path_line_edit.h"
 #include "shell_common/utf8_text.h"
 
 #include <QCheckBox>
@@ -11,12 +13,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include <sys/stat.h>
 
 namespace cutter {
 namespace {
@@ -29,12 +28,6 @@ constexpr std::string_view kRootKey = "MIRUNEROOT";
 constexpr std::string_view kRootDefault = ".";
 constexpr std::string_view kChooserPrompt = "ﾌｫﾙﾀﾞを選択してください";
 constexpr int kFolderMaxLength = 260;
-
-bool isFolder(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 } // namespace
 
@@ -73,7 +66,7 @@ void CCutOutDlg::buildControls()
     checkLayout->addStretch();
 
     auto* folderLabel = new QLabel(shell::toQString("出力先フォルダ"), this);
-    m_folderEdit = new QLineEdit(this);
+    m_folderEdit = new shell::PathLineEdit(this);
     m_folderEdit->setObjectName("folderEdit");
     m_folderEdit->setMaxLength(kFolderMaxLength);
     m_folderEdit->setMinimumWidth(320);
@@ -124,7 +117,7 @@ void CCutOutDlg::readSettings(int selectedCount)
     m_browserCheck->setChecked(m_link.isOpen());
     const std::string folder = m_link.isOpen() ? m_link.currentFolder()
                                                : m_profile.readString(kSection, kRootKey, kRootDefault);
-    m_folderEdit->setText(shell::toQString(folder));
+    m_folderEdit->setPath(folder);
 }
 
 void CCutOutDlg::writeSettings()
@@ -174,16 +167,16 @@ void CCutOutDlg::onBrowserClicked()
 void CCutOutDlg::onChooseFolder()
 {
     const std::string chosen =
-        m_prompter.chooseFolder(kChooserPrompt, shell::toUtf8String(m_folderEdit->text()));
+        m_prompter.chooseFolder(kChooserPrompt, m_folderEdit->path());
     if (chosen.empty())
         return;
-    m_folderEdit->setText(shell::toQString(chosen));
-    m_link.showFolder(shell::toUtf8String(m_folderEdit->text()));
+    m_folderEdit->setPath(chosen);
+    m_link.showFolder(chosen);
 }
 
 bool CCutOutDlg::ensureFolder(const std::string& folder)
 {
-    if (isFolder(folder))
+    if (base::isFolder(folder))
         return true;
     if (!m_prompter.askYesNo(folder + " は存在しません。作成しますか？"))
         return false;
@@ -196,7 +189,7 @@ bool CCutOutDlg::ensureFolder(const std::string& folder)
 
 void CCutOutDlg::accept()
 {
-    const std::string folder = shell::toUtf8String(m_folderEdit->text());
+    const std::string folder = m_folderEdit->path();
     if (!ensureFolder(folder)) {
         reject();
         return;

@@ -13,8 +13,11 @@
 
 class QCheckBox;
 class QGroupBox;
-class QLineEdit;
 class QRadioButton;
+
+namespace shell {
+class PathLineEdit;
+}
 
 namespace cutter {
 
@@ -65,7 +68,7 @@ private:
     QCheckBox* m_browserCheck = nullptr;
     QCheckBox* m_overwriteCheck = nullptr;
     QCheckBox* m_metadataCheck = nullptr;
-    QLineEdit* m_folderEdit = nullptr;
+    shell::PathLineEdit* m_folderEdit = nullptr;
 };
 
 } // namespace cutter

@@ -4,6 +4,7 @@
 #include "cutter/dialogs/dialog_buttons.h"
 #include "cutter/dialogs/integer_edit.h"
 #include "cutter/document/output_types.h"
+#include "shell_common/path_line_edit.h"
 #include "shell_common/utf8_text.h"
 
 #include <QCheckBox>
@@ -56,7 +57,7 @@ CWkPropDlg::~CWkPropDlg()
 void CWkPropDlg::buildControls()
 {
     auto* nameLabel = new QLabel(toQString("出力名"), this);
-    m_name = new QLineEdit(this);
+    m_name = new shell::PathLineEdit(this);
     m_name->setObjectName("nameEdit");
     m_name->setMaxLength(kPropertyNameLimit);
     m_name->setMinimumWidth(300);
@@ -208,7 +209,7 @@ void CWkPropDlg::RefreshFromSelection(const CTrimoraDoc& doc)
 void CWkPropDlg::showFields()
 {
     const PropertyInput in = m_editor.fields();
-    m_name->setText(toQString(in.name));
+    m_name->setPath(in.name);
     m_byMagnification->setChecked(in.outputMode == kOutputByMagnification);
     m_bySize->setChecked(in.outputMode == kOutputFixedSize);
     m_magnification->setText(toQString(in.magnification));
@@ -260,7 +261,7 @@ void CWkPropDlg::chooseColour()
 PropertyInput CWkPropDlg::input() const
 {
     PropertyInput in;
-    in.name = shell::toUtf8String(m_name->text());
+    in.name = m_name->path();
     in.outputMode = m_bySize->isChecked() ? kOutputFixedSize : kOutputByMagnification;
     in.magnification = shell::toUtf8String(m_magnification->text());
     in.outputWidth = shell::toUtf8String(m_outputWidth->text());

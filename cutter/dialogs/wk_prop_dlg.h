@@ -19,6 +19,10 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+
+namespace shell {
+class PathLineEdit;
+}
 class QPushButton;
 class QRadioButton;
 
@@ -75,7 +79,7 @@ private:
     // The controls by their ids, for the focus after a refusal.
     QHash<int, QWidget*> m_controls;
 
-    QLineEdit* m_name = nullptr;
+    shell::PathLineEdit* m_name = nullptr;
     QRadioButton* m_byMagnification = nullptr;
     QRadioButton* m_bySize = nullptr;
     QLineEdit* m_magnification = nullptr;

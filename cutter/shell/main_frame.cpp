@@ -12,17 +12,17 @@
 #include "cutter/view/trimora_view.h"
 #include "desktop/program_icon.h"
 #include "link/link_codes.h"
+#include "base/file_kind.h"
+#include "shell_common/absolute_path.h"
+#include "shell_common/path_bytes.h"
 #include "shell_common/qt_prompter.h"
-#include "shell_common/utf8_text.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
-#include <QUrl>
 
 namespace cutter {
 namespace {
@@ -31,13 +31,11 @@ constexpr int kResizeRefitMilliseconds = 200;
 constexpr int kIdleUpdateMilliseconds = 250;
 
 // The first local file among dropped URLs; empty when none is one.
-QString firstLocalFile(const QMimeData* data)
+std::string firstLocalFile(const QMimeData* data)
 {
-    if (data == nullptr || !data->hasUrls())
-        return {};
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
-            return url.toLocalFile();
+    for (std::string& path : shell::localPathsOf(data))
+        if (base::isFile(path))
+            return std::move(path);
     return {};
 }
 
@@ -139,7 +137,7 @@ bool CMainFrame::openDocumentFile(const std::string& path, std::unique_ptr<ReadA
         return false;
     }
     m_view->OnInitialUpdate();
-    m_recent.add(shell::toUtf8String(QFileInfo(shell::toQString(path)).absoluteFilePath()));
+    m_recent.add(shell::absolutePath(path));
     updateRecentFileActions();
     m_router.refresh();
     m_bars.zoomBox()->setEnabled(true);
@@ -212,7 +210,7 @@ std::string CMainFrame::chooseSavePath()
 
 void CMainFrame::updateTitle(std::string_view title)
 {
-    const QString name = title.empty() ? QString::fromUtf8("無題") : shell::toQString(title);
+    const QString name = title.empty() ? QString::fromUtf8("無題") : shell::shownPath(title);
     setWindowTitle(name + QStringLiteral(" - Trimorex"));
 }
 
@@ -286,18 +284,18 @@ void CMainFrame::keepBrowserInStep(bool minimised)
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!firstLocalFile(event->mimeData()).isEmpty())
+    if (!firstLocalFile(event->mimeData()).empty())
         event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    const QString path = firstLocalFile(event->mimeData());
-    if (path.isEmpty())
+    const std::string path = firstLocalFile(event->mimeData());
+    if (path.empty())
         return;
     event->acceptProposedAction();
     activateWindow();
-    openDocumentFile(shell::toUtf8String(path));
+    openDocumentFile(path);
 }
 
 } // namespace cutter

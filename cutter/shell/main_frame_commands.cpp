@@ -2,6 +2,7 @@
 // Handlers only call the document, the view and the dialogs that own the work.
 #include "cutter/shell/main_frame.h"
 
+#include "base/file_kind.h"
 #include "cutter/commands/command_ids.h"
 #include "cutter/convert/source_commands.h"
 #include "cutter/dialogs/browser_link.h"
@@ -18,9 +19,9 @@
 #include "cutter/view/frame_editing/frame_editor.h"
 #include "cutter/view/trimora_view.h"
 #include "cutter/view/zoom_table.h"
+#include "shell_common/absolute_path.h"
 #include "shell_common/utf8_text.h"
 
-#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QToolBar>
 
@@ -163,7 +164,7 @@ void CMainFrame::savePicture(const std::string& path)
     if (path.empty())
         return;
     if (m_doc.SavePicture(path)) {
-        m_recent.add(shell::toUtf8String(QFileInfo(shell::toQString(path)).absoluteFilePath()));
+        m_recent.add(shell::absolutePath(path));
         updateRecentFileActions();
     }
     m_view->viewport()->update();
@@ -174,7 +175,7 @@ void CMainFrame::openRecentFile(int index)
     if (size_t(index) >= m_recent.paths().size())
         return;
     const std::string path = m_recent.paths()[size_t(index)];
-    if (!openDocumentFile(path) && !QFileInfo::exists(shell::toQString(path))) {
+    if (!openDocumentFile(path) && !base::exists(path)) {
         // A file that is gone leaves the list, as it could never open again.
         m_recent.remove(size_t(index));
         updateRecentFileActions();

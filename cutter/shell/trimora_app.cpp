@@ -1,6 +1,7 @@
 // Start-up and exit of the cutter.
 #include "cutter/shell/trimora_app.h"
 
+#include "base/file_kind.h"
 #include "cutter/dialogs/browser_link.h"
 #include "cutter/dialogs/browser_start_folder.h"
 #include "cutter/document/trimora_doc.h"
@@ -11,11 +12,9 @@
 #include "desktop/program_icon.h"
 #include "shell_common/qt_profile.h"
 #include "shell_common/qt_prompter.h"
-#include "shell_common/utf8_text.h"
 #include "link/browser_program.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 #include <cstdlib>
 
@@ -49,9 +48,7 @@ bool CTrimoraApp::InitInstance()
         m_profile = m_ownProfile.get();
     }
 
-    m_commandLine = parseCommandLine(m_args, [](const std::string& path) {
-        return QFileInfo(shell::toQString(path)).isFile();
-    });
+    m_commandLine = parseCommandLine(m_args, base::isFile);
     if (!m_commandLine.noSplash)
         showSplash();
 

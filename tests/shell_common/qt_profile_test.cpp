@@ -46,6 +46,26 @@ private slots:
         QCOMPARE(QString::fromStdString(reread.readString("MASTER", "EMPTY", "x")), QString());
     }
 
+    void pathsComeBackByteForByte()
+    {
+        // Names in another encoding than UTF-8 (Latin-1 here) are bytes a QString cannot
+        // carry; names that are UTF-8 stay plain strings in the file.
+        const std::string latin = "/tmp/latin\xe9" "a.jpg";
+        const std::string cut = "/tmp/\xe6\x97"; // a character cut short
+        {
+            QtProfile profile("QM-KESTREL", "Trimora");
+            profile.writeString("BATPROC_LIST", "FILE1", latin);
+            profile.writeString("BATPROC_LIST", "FILE2", cut);
+            profile.writeString("BATPROC_LIST", "FILE3", "/画像/a.jpg");
+        }
+        const QtProfile reread("QM-KESTREL", "Trimora");
+        QCOMPARE(reread.readString("BATPROC_LIST", "FILE1", ""), latin);
+        QCOMPARE(reread.readString("BATPROC_LIST", "FILE2", ""), cut);
+        QCOMPARE(reread.readString("BATPROC_LIST", "FILE3", ""), std::string("/画像/a.jpg"));
+        QSettings raw(m_config.path() + "/QM-KESTREL/Trimora.conf", QSettings::IniFormat);
+        QCOMPARE(raw.value("BATPROC_LIST/FILE3").typeId(), int(QMetaType::QString));
+    }
+
     void missingKeysGiveTheFallback()
     {
         const QtProfile profile("QM-KESTREL", "Trimora");

@@ -34,6 +34,27 @@ void appendUtf8(std::string& out, unsigned code)
     }
 }
 
+// The characters of UTF-8 text as bytes of the same number; a character above 255
+// (which a byte array never holds) is dropped.
+std::string latin1Bytes(std::string_view text)
+{
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            bytes += char(lead);
+        } else if ((lead & 0xE0) == 0xC0 && i + 1 < text.size()) {
+            const unsigned code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3Fu);
+            if (code < 0x100)
+                bytes += char(code);
+        } else {
+            while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80)
+                ++i;
+        }
+    }
+    return bytes;
+}
+
 } // namespace
 
 std::string IniProfile::userSettingsPath()
@@ -86,6 +107,10 @@ std::string IniProfile::decodeValue(std::string_view raw)
     // Strings that would read as another type are stored as @String(...).
     if (out.rfind("@String(", 0) == 0 && out.back() == ')')
         out = out.substr(8, out.size() - 9);
+    // Bytes that are no UTF-8 (a path in another encoding) are stored as @ByteArray(...),
+    // each byte a character of the same number.
+    else if (out.rfind("@ByteArray(", 0) == 0 && out.back() == ')')
+        out = latin1Bytes(std::string_view(out).substr(11, out.size() - 12));
     return out;
 }
 

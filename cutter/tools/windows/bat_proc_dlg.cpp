@@ -4,6 +4,8 @@
 #include "cutter/tools/batch/batch_texts.h"
 #include "cutter/tools/file_list/list_ctrl_ex.h"
 #include "cutter/tools/windows/batch_marks.h"
+#include "shell_common/path_bytes.h"
+#include "shell_common/path_line_edit.h"
 #include "shell_common/utf8_text.h"
 
 #include <QApplication>
@@ -16,11 +18,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,6 +32,7 @@ using shell::toQString;
 
 constexpr int kPathLimit = 260;
 constexpr int kMarkRole = Qt::UserRole;
+constexpr int kPathRole = Qt::UserRole + 1;
 constexpr const char* kOverwriteTexts[] = {"同一名のファイルがあった場合は無条件に上書きする。",
                                            "同一名のファイルがあった場合はダイアログを出す。",
                                            "同一名のファイルがあった場合は上書きしない。"};
@@ -50,7 +51,7 @@ std::string folderOf(const std::string& path)
 CBatProcDlg::CBatProcDlg(QWidget* parent, core::Profile& profile, core::Prompter& prompter)
     : QDialog(parent), m_profile(profile), m_prompter(prompter),
       m_openFolder([](const std::string& folder) {
-          QDesktopServices::openUrl(QUrl::fromLocalFile(toQString(folder)));
+          QDesktopServices::openUrl(shell::urlOfPath(folder));
       })
 {
     setObjectName("batProcDlg");
@@ -60,8 +61,8 @@ CBatProcDlg::CBatProcDlg(QWidget* parent, core::Profile& profile, core::Prompter
 
     const BatchSettings settings = readBatchSettings(profile);
     m_overwrite->button(settings.overwriteMode)->setChecked(true);
-    m_frameInfo->setText(toQString(settings.frameInfoFile));
-    m_outFolder->setText(toQString(settings.outFolder));
+    m_frameInfo->setPath(settings.frameInfoFile);
+    m_outFolder->setPath(settings.outFolder);
     for (const BatchEntry& entry : readBatchList(profile, fileExists))
         appendEntry(entry);
 }
@@ -91,12 +92,12 @@ void CBatProcDlg::buildControls()
     top->addLayout(listButtons);
 
     auto* paths = new QGridLayout;
-    m_frameInfo = new QLineEdit(this);
+    m_frameInfo = new shell::PathLineEdit(this);
     m_frameInfo->setObjectName("frameInfoEdit");
     m_frameInfo->setMaxLength(kPathLimit);
     auto* frameInfoButton = new QPushButton(toQString("参　照"), this);
     frameInfoButton->setObjectName("frameInfoButton");
-    m_outFolder = new QLineEdit(this);
+    m_outFolder = new shell::PathLineEdit(this);
     m_outFolder->setObjectName("outFolderEdit");
     m_outFolder->setMaxLength(kPathLimit);
     auto* folderButton = new QPushButton(toQString("参　照"), this);
@@ -143,8 +144,9 @@ void CBatProcDlg::buildControls()
 
 void CBatProcDlg::appendEntry(const BatchEntry& entry)
 {
-    auto* item = new QStandardItem(batchMarkIcon(entry.mark), toQString(entry.path));
+    auto* item = new QStandardItem(batchMarkIcon(entry.mark), shell::shownPath(entry.path));
     item->setData(entry.mark, kMarkRole);
+    item->setData(shell::pathData(entry.path), kPathRole);
     m_list->listModel()->appendRow(item);
 }
 
@@ -153,7 +155,7 @@ std::vector<BatchEntry> CBatProcDlg::entries() const
     std::vector<BatchEntry> list;
     const QStandardItemModel* model = m_list->listModel();
     for (int row = 0; row < model->rowCount(); ++row)
-        list.push_back({model->item(row)->text().toStdString(), model->item(row)->data(kMarkRole).toInt()});
+        list.push_back({shell::pathOfData(model->item(row)->data(kPathRole)), model->item(row)->data(kMarkRole).toInt()});
     return list;
 }
 
@@ -180,10 +182,7 @@ void CBatProcDlg::dragEnterEvent(QDragEnterEvent* event)
 
 void CBatProcDlg::dropEvent(QDropEvent* event)
 {
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.push_back(url.toLocalFile().toStdString());
+    const std::vector<std::string> paths = shell::localPathsOf(event->mimeData());
     event->acceptProposedAction();
     addDroppedFiles(paths);
 }
@@ -215,23 +214,23 @@ void CBatProcDlg::onChooseFrameInfo()
     dialog.setNameFilters({toQString("枠ファイル (*.wif)"), toQString("全てのファイル (*)")});
     dialog.selectFile(toQString("WakuInfo.wif"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        m_frameInfo->setText(dialog.selectedFiles().front());
+        m_frameInfo->setPath(shell::toUtf8String(dialog.selectedFiles().front()));
 }
 
 void CBatProcDlg::onChooseFolder()
 {
     const std::string chosen =
-        m_prompter.chooseFolder("ﾌｫﾙﾀﾞを選択してください", m_outFolder->text().toStdString());
+        m_prompter.chooseFolder("ﾌｫﾙﾀﾞを選択してください", m_outFolder->path());
     if (!chosen.empty())
-        m_outFolder->setText(toQString(chosen));
+        m_outFolder->setPath(chosen);
 }
 
 void CBatProcDlg::done(int result)
 {
     BatchSettings settings;
     settings.overwriteMode = OverwriteMode(std::clamp(m_overwrite->checkedId(), 0, int(kOverwriteNever)));
-    settings.frameInfoFile = m_frameInfo->text().toStdString();
-    settings.outFolder = m_outFolder->text().toStdString();
+    settings.frameInfoFile = m_frameInfo->path();
+    settings.outFolder = m_outFolder->path();
     writeBatchSettings(m_profile, settings);
     writeBatchList(m_profile, entries());
     QDialog::done(result);

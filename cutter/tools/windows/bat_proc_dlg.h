@@ -15,9 +15,12 @@
 #include <string>
 #include <vector>
 
-class QLineEdit;
 class QRadioButton;
 class QButtonGroup;
+
+namespace shell {
+class PathLineEdit;
+}
 
 namespace cutter {
 
@@ -57,8 +60,8 @@ private:
     core::Prompter& m_prompter;
     FolderOpener m_openFolder;
     CListCtrlEx* m_list = nullptr;
-    QLineEdit* m_frameInfo = nullptr;
-    QLineEdit* m_outFolder = nullptr;
+    shell::PathLineEdit* m_frameInfo = nullptr;
+    shell::PathLineEdit* m_outFolder = nullptr;
     QButtonGroup* m_overwrite = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "cutter/tools/windows/g_conv_dlg.h"
 
+#include "base/file_kind.h"
 #include "core/dib.h"
 #include "core/dib_ctrl.h"
 #include "cutter/cutout/fit_to_canvas.h"
@@ -13,13 +14,14 @@
 #include "cutter/tools/conversion/convert_files.h"
 #include "cutter/tools/file_list/list_ctrl_ex.h"
 #include "cutter/tools/windows/macro_dlg.h"
+#include "shell_common/absolute_path.h"
+#include "shell_common/path_bytes.h"
 #include "shell_common/picture_image.h"
 #include "shell_common/utf8_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,7 +35,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace cutter {
 namespace {
@@ -48,12 +49,6 @@ constexpr const char* kMarginTexts[] = {"縦横余白", "横余白", "縦横余�
 constexpr int kPreviewSide = 96;
 constexpr int kPreviewSharpness = 60;
 constexpr core::COLORREF kWhite = 0xFFFFFF;
-
-bool isFolder(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // A 16 x 16 icon of the picture type: a page with the type's letters.
 QIcon typeIcon(int type)
@@ -80,7 +75,7 @@ CGconvDlg::CGconvDlg(QWidget* parent, core::Profile& profile, core::Prompter& pr
     setObjectName("gconvDlg");
     setWindowTitle(toQString("画像変換"));
     m_settings = readConversionToolSettings(profile);
-    if (!isFolder(m_settings.folder))
+    if (!base::isFolder(m_settings.folder))
         m_settings.folder = ".";
     buildControls();
     showSettings();
@@ -295,7 +290,7 @@ void CGconvDlg::showSettings()
     m_baseRect->setChecked(s.baseRect == 1);
     m_baseSwatch->setColour(s.baseColour);
     m_fileType->setEditText(toQString(s.fileType));
-    m_folder->setText(toQString(s.folder));
+    m_folder->setText(shell::shownPath(s.folder));
     m_outName->setText(toQString(s.outName));
     m_preview->setChecked(s.preview == 1);
     m_sharpness->setChecked(s.scaling.sharpness == 1);
@@ -406,8 +401,8 @@ void CGconvDlg::showRows()
     QStandardItemModel* model = m_list->listModel();
     model->removeRows(0, model->rowCount());
     for (const FileListRow& row : m_rows) {
-        auto* name = new QStandardItem(typeIcon(row.type), toQString(row.entry->name));
-        name->setData(toQString(row.entry->name), Qt::UserRole);
+        auto* name = new QStandardItem(typeIcon(row.type), shell::shownPath(row.entry->name));
+        name->setData(shell::pathData(row.entry->name), Qt::UserRole);
         model->appendRow({name, new QStandardItem(toQString(row.typeText)), new QStandardItem(toQString(row.sizeText)),
                           new QStandardItem(toQString(row.dateText))});
     }
@@ -431,7 +426,7 @@ std::vector<std::string> CGconvDlg::selectedNames() const
     const QStandardItemModel* model = m_list->listModel();
     for (int row = 0; row < model->rowCount(); ++row)
         if (m_list->selectionModel()->isRowSelected(row, {}))
-            names.push_back(model->item(row)->data(Qt::UserRole).toString().toStdString());
+            names.push_back(shell::pathOfData(model->item(row)->data(Qt::UserRole)));
     return names;
 }
 
@@ -459,19 +454,19 @@ void CGconvDlg::UpdatePreview()
 
 void CGconvDlg::onBrowse()
 {
-    const std::string start = m_settings.folder == "." ? QDir::currentPath().toStdString() : m_settings.folder;
+    const std::string start = m_settings.folder == "." ? shell::currentFolder() : m_settings.folder;
     const std::string chosen = m_prompter.chooseFolder("ﾌｫﾙﾀﾞを選択してください", start);
     if (chosen.empty())
         return;
     m_settings.folder = chosen;
-    m_folder->setText(toQString(chosen));
+    m_folder->setText(shell::shownPath(chosen));
     m_previewPicture->clear();
     FillFileList(true);
 }
 
 void CGconvDlg::onFolderUp()
 {
-    std::string folder = m_settings.folder == "." ? QDir::currentPath().toStdString() : m_settings.folder;
+    std::string folder = m_settings.folder == "." ? shell::currentFolder() : m_settings.folder;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     const size_t slash = folder.rfind('/');
@@ -480,7 +475,7 @@ void CGconvDlg::onFolderUp()
     // The root keeps its "/".
     folder.resize(slash == 0 ? 1 : slash);
     m_settings.folder = folder;
-    m_folder->setText(toQString(folder));
+    m_folder->setText(shell::shownPath(folder));
     FillFileList(true);
 }
 

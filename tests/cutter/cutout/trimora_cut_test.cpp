@@ -26,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace cuttest {
 namespace {
@@ -396,6 +397,21 @@ TEST_F(TrimoraCutTest, FramesKeepTheProfileAndTheExifDataUnlessStripped)
     }
 }
 
+TEST_F(TrimoraCutTest, NamesThatAreNoUtf8AreCutUnderTheirOwnBytes)
+{
+    // The picture, its layout beside it and the output folder named as older systems and
+    // Windows shares write names (Latin-1).
+    const std::string picture = bmpPicture("latin\xe9.bmp", 80, 60);
+    layout("latin\xe9.wif", {{{0, 0, 20, 20}}, {{20, 20, 50, 50}, 9}});
+    const std::string out = outDir("out\xe9");
+    EXPECT_EQ(run("--out " + quoted(out) + " " + quoted(picture)), 0) << errors;
+    const auto files = folderContents(out);
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : files)
+        names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"latin\xe9-1.bmp", "latin\xe9-2.png"}));
+}
+
 TEST_F(TrimoraCutTest, CommandLineMistakesAndHelp)
 {
     EXPECT_EQ(run("--help >/dev/null"), 0);
@@ -434,13 +450,16 @@ TEST(IniProfile, ReadsTheSettingsFileWithItsQuotingAndEscapes)
 {
     trimora_cut::IniProfile profile;
     profile.parse("[MASTER]\r\nOUTPUTMAG=150\r\nOUTPUTNAME=\"\\x753b\\x50cf-$(1,2,3)\"\r\n"
-                  "BAD=12x\n[Settings]\nMIRUNEROOT = /tmp/\\\"q\\\"\\\\\nWRAPPED=@String(12)\n");
+                  "BAD=12x\n[Settings]\nMIRUNEROOT = /tmp/\\\"q\\\"\\\\\nWRAPPED=@String(12)\n"
+                  // A path whose name is no UTF-8, as the windowed program stores it.
+                  "LATIN=@ByteArray(/tmp/latin\\xe9\\x61.jpg)\n");
     EXPECT_EQ(profile.readInt("MASTER", "OUTPUTMAG", 100), 150);
     EXPECT_EQ(profile.readString("MASTER", "OUTPUTNAME", ""), "画像-$(1,2,3)");
     EXPECT_EQ(profile.readInt("MASTER", "BAD", 7), 7);
     EXPECT_EQ(profile.readInt("MASTER", "MISSING", 7), 7);
     EXPECT_EQ(profile.readString("Settings", "MIRUNEROOT", ""), "/tmp/\"q\"\\");
     EXPECT_EQ(profile.readString("Settings", "WRAPPED", ""), "12");
+    EXPECT_EQ(profile.readString("Settings", "LATIN", ""), "/tmp/latin\xe9" "a.jpg");
     EXPECT_EQ(profile.readString("MASTER", "MIRUNEROOT", "none"), "none") << "keys belong to their section";
 }
 

@@ -12,6 +12,7 @@
 #include "cutter/shell/status_bar.h"
 #include "shell_common/qt_prompter.h"
 #include "shell_common/utf8_text.h"
+#include "support/foreign_names.h"
 #include "support/modal_answer.h"
 #include "support/qt_test_suites.h"
 
@@ -36,6 +37,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <filesystem>
 #include <memory>
 
 using namespace cutter;
@@ -500,27 +502,41 @@ private slots:
         QCOMPARE(size.bottom, 20);
     }
 
+    void droppedFileOpensAndJoinsRecentFiles_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("UTF-8 name") << QByteArray("small.png");
+        // A name as older systems and Windows shares write it, which a QString cannot carry.
+        QTest::newRow("name that is no UTF-8") << QByteArray::fromStdString(testpic::latinName(".png"));
+    }
+
     void droppedFileOpensAndJoinsRecentFiles()
     {
+        QFETCH(QByteArray, name);
+        const std::string path = m_dir.path().toStdString() + "/" + name.toStdString();
+        if (name != "small.png")
+            std::filesystem::copy_file(shell::toUtf8String(m_small), path);
+        const QString shownName = QString::fromUtf8(name);
         Window w;
         auto* data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(m_dir.filePath("nothing.txt")), QUrl::fromLocalFile(m_small)});
+        testpic::setUriList(*data, {m_dir.filePath("nothing.txt").toStdString(), path});
         // A drag enters first, as the desktop delivers it.
         QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w.frame.get(), &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w.frame.get(), &drop);
-        QCOMPARE(w.frame->windowTitle(), QString("small.png - Trimorex"));
-        QCOMPARE(w.frame->recentFiles().paths().front(), shell::toUtf8String(m_small));
-        QCOMPARE(w.router().action(cmd::kRecentFileFirst)->text(), "&1 " + m_small);
+        QCOMPARE(w.frame->windowTitle(), shownName + " - Trimorex");
+        QCOMPARE(w.frame->recentFiles().paths().front(), path);
+        QCOMPARE(w.router().action(cmd::kRecentFileFirst)->text(), "&1 " + QString::fromUtf8(path));
         delete data;
 
         w.router().action(cmd::kFileClose)->trigger();
         w.router().action(cmd::kRecentFileFirst)->trigger();
-        QCOMPARE(w.frame->windowTitle(), QString("small.png - Trimorex"));
+        QCOMPARE(w.frame->windowTitle(), shownName + " - Trimorex");
+        QCOMPARE(w.prompter.shown(), testpic::Texts{});
         w.frame->writeSettings();
-        QCOMPARE(w.profile.stringAt("Recent File List", "File1"), shell::toUtf8String(m_small));
+        QCOMPARE(w.profile.stringAt("Recent File List", "File1"), std::optional<std::string>(path));
     }
 
     void placementSavedAndRestored()

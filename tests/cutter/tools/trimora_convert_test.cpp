@@ -143,6 +143,23 @@ TEST_F(TrimoraConvertTest, FilesAsArgumentsAreNumberedInTheirOrder)
     EXPECT_EQ(first->width, 64);  // b-photo came first
 }
 
+TEST_F(TrimoraConvertTest, NamesThatAreNoUtf8AreConvertedUnderTheirOwnBytes)
+{
+    // A picture and the output folder named as older systems and Windows shares write
+    // names (Latin-1), from the folder's listing and as an argument.
+    fs::rename(source() / "b-photo.bmp", source() / "latin\xe9.bmp");
+    const fs::path made = dir.path() / "made\xe9";
+    EXPECT_EQ(runProgram("--filter BMP --type 3 --folder " + quoted(source().string()) + " --out " + quoted(made.string())),
+              0)
+        << errors;
+    EXPECT_TRUE(folderContents(made).count("latin\xe9.jpg")) << errors;
+    EXPECT_EQ(runProgram("--type 9 --pattern '%D-x' --out " + quoted(made.string()) + " "
+                         + quoted((source() / "latin\xe9.bmp").string())),
+              0)
+        << errors;
+    EXPECT_TRUE(folderContents(made).count("latin\xe9-x.png")) << errors;
+}
+
 TEST_F(TrimoraConvertTest, FailuresExistingFilesAndWrongCommandLines)
 {
     std::ofstream(source() / "e-broken.jpg") << "no picture here";

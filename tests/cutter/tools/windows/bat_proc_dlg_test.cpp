@@ -7,6 +7,7 @@
 #include "support/in_memory_profile.h"
 #include "support/modal_answer.h"
 #include "support/qt_test_suites.h"
+#include "support/foreign_names.h"
 #include "support/scripted_prompter.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <cstdio>
 
 using cutter::CBatProcDlg;
 using testpic::namedChild;
@@ -121,6 +124,46 @@ private slots:
         QCOMPARE(m_profile.intAt("BATPROC_LIST", "COUNT"), std::optional<int>(2));
         QCOMPARE(m_profile.stringAt("BATPROC_LIST", "FILE2"), std::optional<std::string>(upper.toStdString()));
         QCOMPARE(m_profile.intAt("BATPROC_LIST", "MARK1"), std::optional<int>(0));
+    }
+
+    void namesThatAreNoUtf8SurviveTheListAndTheFolders()
+    {
+        // A stored entry, a dropped file and the two folders, each with a byte that is no
+        // UTF-8 in its name.
+        const std::string stored = file("a.jpg"), dropped = file("b.tif");
+        const std::string storedLatin = m_dir.path().toStdString() + "/" + testpic::latinName("-a.jpg");
+        const std::string droppedLatin = m_dir.path().toStdString() + "/" + testpic::latinName("-b.tif");
+        QVERIFY(::rename(stored.c_str(), storedLatin.c_str()) == 0);
+        QVERIFY(::rename(dropped.c_str(), droppedLatin.c_str()) == 0);
+        const std::string layout = "/layouts/" + testpic::latinName(".wif");
+        const std::string folder = "/out/" + testpic::latinName("");
+        cutter::writeBatchList(m_profile, {{storedLatin, 1}});
+        cutter::writeBatchSettings(m_profile, {cutter::kOverwriteAsk, layout, folder});
+        auto dlg = open();
+
+        QMimeData data;
+        testpic::setUriList(data, {droppedLatin});
+        const QPointF at(dlg->width() / 2.0, dlg->height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(dlg.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent dropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(dlg.get(), &dropEvent);
+        QCOMPARE(m_prompter.shown(), Texts{});
+        const std::vector<cutter::BatchEntry> entries = dlg->entries();
+        QCOMPARE(entries.size(), size_t(2));
+        QCOMPARE(entries[0].path, storedLatin);
+        QCOMPARE(entries[1].path, droppedLatin);
+
+        std::string shownFolder;
+        dlg->setFolderOpener([&shownFolder](const std::string& opened) { shownFolder = opened; });
+        QTest::mouseClick(namedChild<QPushButton>(*dlg, "explorerButton"), Qt::LeftButton);
+        QCOMPARE(shownFolder, m_dir.path().toStdString());
+
+        QTest::mouseClick(namedChild<QPushButton>(*dlg, "closeButton"), Qt::LeftButton);
+        QCOMPARE(m_profile.stringAt("BATPROC_LIST", "FILE2"), std::optional<std::string>(droppedLatin));
+        QCOMPARE(m_profile.stringAt("BAT", "WAKUFILE"), std::optional<std::string>(layout));
+        QCOMPARE(m_profile.stringAt("BAT", "OUTFOLDER"), std::optional<std::string>(folder));
     }
 };
 

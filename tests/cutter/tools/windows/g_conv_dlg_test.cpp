@@ -7,6 +7,7 @@
 #include "support/in_memory_profile.h"
 #include "support/modal_answer.h"
 #include "support/qt_test_suites.h"
+#include "support/foreign_names.h"
 #include "support/scripted_prompter.h"
 
 #include <QApplication>
@@ -19,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
+#include <set>
+
 using cutter::CGconvDlg;
 using testpic::namedChild;
 
@@ -30,6 +34,14 @@ QStringList listedNames(CGconvDlg& dlg)
     QStringList names;
     for (int row = 0; row < list->listModel()->rowCount(); ++row)
         names << list->listModel()->item(row)->text();
+    return names;
+}
+
+std::set<std::string> namesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        names.insert(item.path().filename().string());
     return names;
 }
 
@@ -142,6 +154,31 @@ private slots:
         QCOMPARE(m_profile.intAt("GCONV", "OUTFORM"), std::optional<int>(3));
         QCOMPARE(m_profile.stringAt("GCONV", "OUTNAME"), std::optional<std::string>("%D-$(10,5,3)"));
         QCOMPARE(m_profile.stringAt("GCONV", "FOLDER"), std::optional<std::string>(m_in.toStdString()));
+    }
+
+    void namesThatAreNoUtf8AreListedAndConverted()
+    {
+        // The picture and the output folder each carry a byte that is no UTF-8.
+        const std::string in = m_in.toStdString();
+        std::filesystem::rename(in + "/a.jpg", in + "/" + testpic::latinName(".jpg"));
+        const std::string out = m_dir.path().toStdString() + "/" + testpic::latinName("-out");
+        std::filesystem::create_directory(out);
+        m_profile.writeString("Settings", "MIRUNEROOT", out);
+        m_profile.writeString("GCONV", "OUTNAME", "%D");
+        m_profile.writeInt("GCONV", "OUTFORM", 3); // "JPG フルカラー"
+        auto dlg = open();
+        const QString shown = "latin" + QString(QChar::ReplacementCharacter) + ".jpg";
+        QCOMPARE(listedNames(*dlg), (QStringList{"b.bmp", "c.bmp", "d.png", shown}));
+
+        QTest::mouseClick(namedChild<QPushButton>(*dlg, "selectAllButton"), Qt::LeftButton);
+        testpic::onNextModal([](QWidget* options) {
+            QTest::mouseClick(namedChild<QPushButton>(*options, "okButton"), Qt::LeftButton);
+        }, dlg.get());
+        QTest::mouseClick(namedChild<QPushButton>(*dlg, "convertButton"), Qt::LeftButton);
+        QCOMPARE(m_prompter.shown(), testpic::Texts{});
+        QCOMPARE(namesIn(out), (std::set<std::string>{"b.jpg", "c.jpg", "d.jpg", testpic::latinName(".jpg")}));
+        QTest::mouseClick(namedChild<QPushButton>(*dlg, "closeButton"), Qt::LeftButton);
+        QCOMPARE(m_profile.stringAt("Settings", "MIRUNEROOT"), std::optional<std::string>(out));
     }
 
     void macroHelpOpensAndCloses()
