@@ -1,13 +1,12 @@
 #include "browser/shell/link_commands.h"
 
+#include "base/file_kind.h"
 #include "browser/catalog/mirune_doc.h"
 #include "browser/shell/main_frame.h"
 #include "link/link_codes.h"
 #include "link/pipe_io.h"
-#include "shell_common/utf8_text.h"
+#include "shell_common/absolute_path.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -85,12 +84,11 @@ void LinkCommands::showFolder(const std::string& folder)
     }
     // A relative folder means the same place as it does to the cutter, whose working
     // folder this program started in.
-    const QFileInfo info(shell::toQString(folder));
-    if (!info.isDir())
+    if (!base::isFolder(folder))
         return;
     // Entered as the browser's own folder changes are: the list of the folder left is
     // dropped, so a file there is never shown with another folder's thumbnail.
-    m_frame.openFolder(shell::toUtf8String(QDir::cleanPath(info.absoluteFilePath())));
+    m_frame.openFolder(shell::absolutePath(folder));
 }
 
 void LinkCommands::quit()

@@ -1,19 +1,19 @@
 // The browser's main window: timers, the topmost switch, folder changes and printing.
 #include "browser/shell/main_frame.h"
 
+#include "base/file_kind.h"
 #include "browser/shell/busy_input_gate.h"
 #include "browser/shell/thumbnail_printer.h"
 #include "browser/view/mirune_view.h"
 #include "desktop/program_icon.h"
-#include "shell_common/utf8_text.h"
+#include "shell_common/absolute_path.h"
+#include "shell_common/path_bytes.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QStatusBar>
-#include <QUrl>
 
 namespace browser {
 
@@ -189,11 +189,10 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    for (const QUrl& url : event->mimeData()->urls()) {
-        const QFileInfo info(url.toLocalFile());
-        if (url.isLocalFile() && info.isDir()) {
+    for (const std::string& path : shell::localPathsOf(event->mimeData())) {
+        if (base::isFolder(path)) {
             event->acceptProposedAction();
-            openFolder(shell::toUtf8String(info.absoluteFilePath()));
+            openFolder(shell::absolutePath(path));
             return;
         }
     }

@@ -1,17 +1,16 @@
 // Start-up and exit of the browser.
 #include "browser/shell/mirune_app.h"
 
+#include "base/file_kind.h"
 #include "browser/shell/main_frame.h"
 #include "browser/view/mirune_view.h"
 #include "desktop/program_icon.h"
 #include "link/link_start.h"
+#include "shell_common/absolute_path.h"
 #include "shell_common/qt_profile.h"
 #include "shell_common/qt_prompter.h"
-#include "shell_common/utf8_text.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <csignal>
 
@@ -73,20 +72,19 @@ bool CMiruneApp::InitInstance()
     std::string folder = m_commandLine.folder;
     if (folder.empty()) {
         if (m_commandLine.linkMode)
-            folder = shell::toUtf8String(QDir::currentPath());
+            folder = shell::currentFolder();
         else
-            folder = m_prompter->chooseFolder(kStartFolderPrompt, shell::toUtf8String(QDir::currentPath()));
+            folder = m_prompter->chooseFolder(kStartFolderPrompt, shell::currentFolder());
         if (folder.empty()) {
             endMakeOnly({}, "no folder given");
             return false;
         }
     }
-    const QFileInfo start(shell::toQString(folder));
-    if (!start.isDir()) {
+    if (!base::isFolder(folder)) {
         endMakeOnly(folder, "not a folder");
         return false;
     }
-    folder = shell::toUtf8String(start.absoluteFilePath());
+    folder = shell::absolutePath(folder);
     // Link mode is for the cutter alone: without its token the program ends unseen.
     if (m_commandLine.linkMode && !pipelink::IsLinkToken(m_commandLine.token))
         return false;

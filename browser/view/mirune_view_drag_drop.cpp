@@ -5,7 +5,7 @@
 #include "browser/fileops/file_transfer.h"
 #include "browser/fileops/shortcut_maker.h"
 #include "browser/view/mirune_view.h"
-#include "shell_common/utf8_text.h"
+#include "shell_common/path_bytes.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -17,15 +17,6 @@
 
 namespace browser {
 namespace {
-
-std::vector<std::string> localPaths(const QMimeData* data)
-{
-    std::vector<std::string> paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            paths.push_back(shell::toUtf8String(url.toLocalFile()));
-    return paths;
-}
 
 Qt::DropAction actionOf(DropEffect effect)
 {
@@ -41,7 +32,7 @@ QMimeData* CMiruneView::dragData(std::vector<int>* draggedFolders) const
         const FolderEntry* entry = entryOf(item);
         if (entry == nullptr)
             continue;
-        urls.push_back(QUrl::fromLocalFile(shell::toQString(pathOf(item))));
+        urls.push_back(shell::urlOfPath(pathOf(item)));
         if (entry->folder() && draggedFolders != nullptr)
             draggedFolders->push_back(item->data(Qt::UserRole).toInt());
     }
@@ -173,7 +164,7 @@ void CMiruneView::dropEvent(QDropEvent* event)
     event->setDropAction(actionOf(decision.effect));
     event->accept();
 
-    const std::vector<std::string> paths = localPaths(event->mimeData());
+    const std::vector<std::string> paths = shell::localPathsOf(event->mimeData());
     const std::string destination = dropDestination(m_doc.folder(), targetName);
     const DropChoice choice = decision.effect == DropEffect::Move ? DropChoice::Move : DropChoice::Copy;
     const QPoint at = viewport()->mapToGlobal(event->position().toPoint());

@@ -6,6 +6,7 @@
 #include "browser/view/folder_paths.h"
 #include "browser/view/mirune_view.h"
 #include "browser/view/properties_dlg.h"
+#include "shell_common/path_bytes.h"
 #include "shell_common/utf8_text.h"
 
 #include <QApplication>
@@ -51,7 +52,8 @@ bool CMiruneView::labelEdited(QListWidgetItem* item, const QString& text)
     FolderEntry* entry = const_cast<FolderEntry*>(entryOf(item));
     if (entry == nullptr)
         return true;
-    const std::string newName = shell::toUtf8String(text);
+    // A label left as it was shown keeps the name's own bytes, also those it could not show.
+    const std::string newName = text == shell::shownPath(entry->name) ? entry->name : shell::toUtf8String(text);
     const RenameResult result = renameItem(m_doc.folder(), entry->name, newName, entry->folder(), m_prompter);
     if (result != RenameResult::Renamed)
         return false;

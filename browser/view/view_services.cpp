@@ -1,14 +1,12 @@
 // The desktop's services for the thumbnail view.
 #include "browser/view/view_services.h"
 
-#include "shell_common/utf8_text.h"
+#include "shell_common/detached_start.h"
+#include "shell_common/path_bytes.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDrag>
 #include <QMenu>
-#include <QProcess>
-#include <QUrl>
 
 namespace browser {
 
@@ -16,10 +14,10 @@ ViewServices ViewServices::desktop()
 {
     ViewServices services;
     services.openWithDesktop = [](const std::string& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(shell::toQString(path)));
+        QDesktopServices::openUrl(shell::urlOfPath(path));
     };
     services.startBrowser = [](const std::string& folder) {
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), {shell::toQString(folder)});
+        shell::startDetached(shell::runningProgram(), {folder});
     };
     services.moveToTrash = MoveToTrash;
     services.chooseDrop = [](const QPoint& globalPos) {
