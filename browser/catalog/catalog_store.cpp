@@ -1,6 +1,7 @@
 #include "browser/catalog/catalog_store.h"
 
 #include "browser/catalog/list_folder.h"
+#include "core/pending_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,15 +69,6 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-bool syncFile(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = fsync(fd) == 0;
-    return close(fd) == 0 && ok;
-}
-
 } // namespace
 
 std::string CachedCatalogPath(const std::string& folder)
@@ -113,18 +105,12 @@ bool WriteCatalogFile(orvik::CGzpack& packer, const std::string& path, const std
     const std::string folder = folderOf(path);
     if (path.rfind(cacheFolder(), 0) == 0 && !makeFolders(folder))
         return false;
-    std::string temp = withSlash(folder) + std::string(kCatalogTempPrefix) + "XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    fchmod(fd, 0644);
-    close(fd);
-    if (packer.GzSave("", stream.size(), stream.data(), temp.c_str()) < 0 || !syncFile(temp) ||
-        std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    // Written whole before it takes the catalog's name: a build that is cut off leaves the
+    // old catalog as it was.
+    // Readable by everyone who can read the folder, whatever the umask says.
+    core::PendingFile pending(path);
+    return pending.valid() && packer.GzSave("", stream.size(), stream.data(), pending.temporaryPath().c_str()) == 0 &&
+           chmod(pending.temporaryPath().c_str(), 0644) == 0 && pending.commit(true);
 }
 
 bool DeleteCatalogFile(const std::string& path)

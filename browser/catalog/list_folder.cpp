@@ -1,6 +1,7 @@
 #include "browser/catalog/list_folder.h"
 
 #include "core/listing/folder_stream.h"
+#include "core/part_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,7 +50,7 @@ std::unique_ptr<FolderEntryList> ListFolder(const std::string& folder,
         if (S_ISDIR(st.st_mode)) {
             entry.flags = ENTRY_BUILT | ENTRY_FOLDER;
         } else {
-            if (IsCatalogFileName(name))
+            if (IsCatalogFileName(name) || core::partFileWriter(name) != 0)
                 return true;
             entry.flags = IsPictureName(name) ? ENTRY_BUILT | ENTRY_PICTURE : ENTRY_BUILT;
         }

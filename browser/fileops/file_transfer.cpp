@@ -3,6 +3,12 @@
 
 #include "browser/fileops/rename_rule.h"
 #include "browser/fileops/system_message.h"
+#include "base/fd_io.h"
+#include "core/pending_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -44,7 +50,7 @@ bool isInside(const fs::path& inner, const fs::path& outer)
                          (out.back() == '/' || in[out.size()] == '/'));
 }
 
-// A name beside target that nothing uses, for writing a copy before it takes its place.
+// A name beside target that nothing uses, for making a link before it takes its place.
 fs::path partialName(const fs::path& target)
 {
     for (int i = 0;; ++i) {
@@ -53,6 +59,70 @@ fs::path partialName(const fs::path& target)
         if (!itemExists(candidate))
             return candidate;
     }
+}
+
+std::error_code lastError()
+{
+    return std::error_code(errno, std::generic_category());
+}
+
+// Copies the bytes of one open file into another; false with errno set when either side
+// refuses.
+bool copyBytes(int from, int to)
+{
+    for (;;) {
+        const ssize_t moved = ::copy_file_range(from, nullptr, to, nullptr, size_t(1) << 30, 0);
+        if (moved == 0)
+            return true;
+        if (moved > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return false;
+        break; // no copying in the kernel between these two: byte by byte below
+    }
+    uint8_t buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (!base::writeAll(to, buffer, size_t(got)))
+            return false;
+    }
+}
+
+// A file's copy, written whole before it takes the target's name (core/pending_file.h),
+// with the source's permissions.
+std::error_code copyFile(const fs::path& source, const fs::path& target, bool replace)
+{
+    // Without blocking, so that a named pipe is refused rather than waited on.
+    const int from = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (from < 0)
+        return lastError();
+    struct stat info {};
+    if (::fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(from);
+        return std::error_code(ENOTSUP, std::generic_category());
+    }
+    std::error_code ec;
+    core::PendingFile pending(target.string());
+    int to = -1;
+    if (!pending.valid() ||
+        (to = ::open(pending.temporaryPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)) < 0 || !copyBytes(from, to) ||
+        ::fchmod(to, info.st_mode & 07777) != 0)
+        ec = lastError();
+    if (to >= 0 && ::close(to) != 0 && !ec)
+        ec = lastError();
+    ::close(from);
+    if (!ec && !pending.commit(replace))
+        ec = lastError();
+    return ec;
 }
 
 // Copies source to target; target is replaced only when replace is set. Nothing is left
@@ -68,19 +138,18 @@ std::error_code copyItem(const fs::path& source, const fs::path& target, bool re
         }
         return ec;
     }
-    const fs::path partial = partialName(target);
     const fs::file_status status = fs::symlink_status(source, ec);
     if (ec)
         return ec;
-    if (fs::is_symlink(status))
-        fs::copy_symlink(source, partial, ec);
-    else
-        fs::copy_file(source, partial, ec);
+    if (!fs::is_symlink(status))
+        return copyFile(source, target, replace);
+    const fs::path partial = partialName(target);
+    fs::copy_symlink(source, partial, ec);
     if (!ec) {
         const int renamed = replace ? std::rename(partial.c_str(), target.c_str())
                                     : renameWithoutReplacing(partial.string(), target.string());
         if (renamed != 0)
-            ec = std::error_code(errno, std::generic_category());
+            ec = lastError();
     }
     if (ec) {
         std::error_code ignored;

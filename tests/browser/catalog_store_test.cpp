@@ -59,7 +59,7 @@ TEST(CatalogStore, WritesAtomicallyAndReadsBack)
     EXPECT_FALSE(ReadCatalogFile(packer, path));
 }
 
-TEST(CatalogStore, AFailingDiskLeavesTheOldCatalogWhole)
+TEST(CatalogStore, AFailingDiskOrAKilledWriterLeavesTheOldCatalogWhole)
 {
     testpic::TempDir dir;
     orvik::CGzpack packer;
@@ -92,6 +92,21 @@ TEST(CatalogStore, AFailingDiskLeavesTheOldCatalogWhole)
     EXPECT_EQ(testpic::readFileBytes(path), before);
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{".FolderInf"}); // no temporary left
     EXPECT_TRUE(ReadCatalogFile(packer, path));
+
+    // The limit ends the writing process itself half-way (the signal's default), as a
+    // full disk under "ulimit -f" or a kill does.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+            _exit(3);
+        WriteCatalogFile(packer, path, larger);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    EXPECT_EQ(testpic::readFileBytes(path), before);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{".FolderInf"}); // no temporary left
 }
 
 TEST(CatalogStore, GzipBombAndDamagedPackingAreRefusedQuickly)

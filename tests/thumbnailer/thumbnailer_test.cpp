@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -27,10 +28,11 @@ class ThumbnailerTest : public ::testing::Test {
 protected:
     testpic::TempDir dir;
 
-    // Runs the program with the arguments; its exit status.
-    int run(const std::string& args)
+    // Runs the program with the arguments, after the shell commands before (a limit, say);
+    // its exit status.
+    int run(const std::string& args, const std::string& before = "")
     {
-        const std::string command = testpic::sanitizerExitCodes() + quoted(TRIMORA_THUMBNAILER_PATH) + " " + args
+        const std::string command = before + testpic::sanitizerExitCodes() + quoted(TRIMORA_THUMBNAILER_PATH) + " " + args
                                     + " 2>" + quoted(dir.file("stderr"));
         const int status = std::system(command.c_str());
         const std::vector<uint8_t> errors = testpic::readFileBytes(dir.file("stderr"));
@@ -225,6 +227,13 @@ TEST_F(ThumbnailerTest, DamagedOrMissingInputLeavesNoOutput)
         EXPECT_FALSE(fs::exists(dir.file("out.png")));
     }
     EXPECT_EQ(thumbnail(dir.file("missing.psd"), 64, dir.file("out.png")), 1);
+    // A disk that fills up: the file-size limit ends the program while it writes.
+    const std::string noise = twoColourDocument(600, 500, 300, psdtest::Compression::Raw);
+    EXPECT_NE(run("-s 512 " + quoted(noise) + " " + quoted(dir.file("out.png")), "ulimit -f 1; "), 0);
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(dir.path()))
+        names.insert(item.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"damaged.psd", "stderr", "two-colour.psd"})) << "a part of the thumbnail was left";
     EXPECT_EQ(thumbnail(good, 64, dir.file("no-such-folder/out.png")), 1);
     EXPECT_FALSE(fs::exists(dir.path() / "no-such-folder"));
     EXPECT_FALSE(fs::exists(dir.file("out.png")));

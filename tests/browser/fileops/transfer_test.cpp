@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <set>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -56,6 +61,40 @@ TEST_F(Transfer, CopyAsksBeforeReplacingAndKeepsTheSources)
     for ([[maybe_unused]] const auto& item : fs::directory_iterator(shown()))
         ++files;
     EXPECT_EQ(files, 3); // album, a.jpg, b.jpg
+}
+
+TEST_F(Transfer, ACopyCutOffByAFullDiskLeavesTheOldFileAndNothingElse)
+{
+    // The file-size limit ends a child half-way through the copy, as a full disk or a kill
+    // would; the file it replaces stays as it was and no piece of the copy is left.
+    std::vector<uint8_t> big(1 << 20);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = uint8_t(i * 13 + (i >> 9));
+    testpic::writeFileBytes(dir.file("other/a.jpg"), big);
+    testpic::writeFileBytes(dir.file("other/big.jpg"), big);
+    for (const char* name : {"a.jpg", "big.jpg"}) {
+        SCOPED_TRACE(name);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = big.size() / 3;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(3);
+            prompter.answerYesNoCancel(core::Answer::Yes);
+            transferItems({dir.file(std::string("other/") + name)}, shown(), TransferMode::Copy, prompter);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        std::set<std::string> names;
+        for (const auto& item : fs::directory_iterator(shown()))
+            names.insert(item.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"album", "a.jpg"}));
+        EXPECT_EQ(testpic::readFileText(dir.file("shown/a.jpg")), "OLD A");
+    }
 }
 
 TEST_F(Transfer, CancelStopsBeforeTheRest)

@@ -27,8 +27,9 @@ struct ChildResult {
 class FailedWriteTest : public CutOutTest {
 protected:
     // Runs body in a child whose files may not grow beyond kFileSizeLimit bytes; body's
-    // result becomes the exit status (1 for true), the texts it showed come back.
-    ChildResult runWithFullDisk(const std::function<bool()>& body)
+    // result becomes the exit status (1 for true), the texts it showed come back. With
+    // killed the limit ends the child itself (the signal's default), as "ulimit -f" does.
+    ChildResult runWithFullDisk(const std::function<bool()>& body, bool killed = false)
     {
         int pipeEnds[2];
         EXPECT_EQ(::pipe(pipeEnds), 0);
@@ -36,7 +37,7 @@ protected:
         EXPECT_GE(child, 0);
         if (child == 0) {
             ::close(pipeEnds[0]);
-            std::signal(SIGXFSZ, SIG_IGN);
+            std::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
             rlimit limit{};
             ::getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = kFileSizeLimit;
@@ -111,6 +112,18 @@ TEST_F(FailedWriteTest, TheOldFileSurvivesAndTheWriterIsHeard)
         ASSERT_EQ(shown.size(), c.texts.size()) << r.shown;
         for (size_t i = 0; i < shown.size(); ++i)
             EXPECT_EQ(shown[i].rfind(c.texts[i], 0), 0u) << shown[i];
+        std::filesystem::remove(path);
+    }
+
+    // A writer that the limit kills half-way leaves the old file and nothing beside it.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", killed");
+        const std::string path = outFile(c.name);
+        testpic::writeFileBytes(path, old);
+        const ChildResult r = runWithFullDisk([&] { return c.write(path); }, true);
+        EXPECT_FALSE(r.exited);
+        EXPECT_EQ(testpic::readFileBytes(path), old);
+        EXPECT_EQ(outputNames(), (std::set<std::string>{c.name})) << "a part file was left";
         std::filesystem::remove(path);
     }
 

@@ -21,12 +21,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <set>
+#include <thread>
 
 namespace cuttest {
 namespace {
@@ -60,10 +65,11 @@ class TrimoraCutTest : public ::testing::Test {
 protected:
     TrimoraCutTest() { fs::create_directories(dir.path() / "config" / "QM-KESTREL"); }
 
-    // Runs the program with the arguments; its exit status and standard error.
-    int run(const std::string& args)
+    // Runs the program with the arguments, after the shell commands before (a limit, say);
+    // its exit status and standard error.
+    int run(const std::string& args, const std::string& before = "")
     {
-        const std::string command = testpic::sanitizerExitCodes() + "XDG_CONFIG_HOME="
+        const std::string command = before + testpic::sanitizerExitCodes() + "XDG_CONFIG_HOME="
                                     + quoted((dir.path() / "config").string()) + " " + quoted(TRIMORA_CUT_PATH) + " "
                                     + args + " 2>" + quoted(dir.file("stderr"));
         const int status = std::system(command.c_str());
@@ -410,6 +416,67 @@ TEST_F(TrimoraCutTest, NamesThatAreNoUtf8AreCutUnderTheirOwnBytes)
     for (const auto& [name, bytes] : files)
         names.insert(name);
     EXPECT_EQ(names, (std::set<std::string>{"latin\xe9-1.bmp", "latin\xe9-2.png"}));
+}
+
+// Runs the program in a child of its own for the test to kill, through the shell for the
+// sanitizers' options; its process id.
+pid_t startCut(const std::string& args)
+{
+    const std::string command = testpic::sanitizerExitCodes() + "exec " + quoted(TRIMORA_CUT_PATH) + " " + args +
+                                " 2>/dev/null";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return child;
+}
+
+TEST_F(TrimoraCutTest, ARunThatDiesAtAnyMomentLeavesOldFilesOrWholeNewOnesAndNoPartFiles)
+{
+    // Large frames in every output type, so that each file takes a while to write.
+    const std::string picture = bmpPicture("big.bmp", 700, 500);
+    std::vector<Frame> frames;
+    for (int type = 0; type < 10; ++type)
+        frames.push_back({{type * 10, type * 8, 600 + type * 10, 420 + type * 8}, type});
+    layout("big.wif", frames);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(run("--jobs 2 --out " + quoted(outDir("whole")) + " " + quoted(picture)), 0) << errors;
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const auto reference = folderContents(outDir("whole"));
+    ASSERT_EQ(reference.size(), 10u);
+
+    // Every round starts from a folder of older files of the same names, which the run
+    // replaces; whatever moment it dies at, each is the old file or the whole new one.
+    const auto check = [&](const std::string& out) {
+        for (const auto& [name, bytes] : folderContents(out)) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(reference.count(name)) << "a file that is no output was left";
+            EXPECT_TRUE(bytes == "old" || bytes == reference.at(name)) << "half a file";
+        }
+    };
+    const auto oldFiles = [&](const std::string& out) {
+        fs::create_directories(out);
+        for (const auto& [name, bytes] : reference)
+            std::ofstream(out + "/" + name) << "old";
+    };
+    // A full disk: the file-size limit ends the program at its first large write.
+    const std::string full = outDir("full");
+    oldFiles(full);
+    EXPECT_NE(run("--overwrite always --out " + quoted(full) + " " + quoted(picture), "ulimit -f 64; "), 0);
+    check(full);
+
+    std::mt19937 random(7);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string out = outDir("killed" + std::to_string(round));
+        oldFiles(out);
+        const pid_t child = startCut("--jobs 2 --overwrite always --out " + quoted(out) + " " + quoted(picture));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (whole.count() + 1)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        check(out);
+    }
 }
 
 TEST_F(TrimoraCutTest, CommandLineMistakesAndHelp)
