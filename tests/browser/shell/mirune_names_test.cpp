@@ -57,6 +57,7 @@ private slots:
         const QString label = shown(testpic::latinName(".jpg"));
         QCOMPARE(run.labels(), (QStringList{"Parent", label}));
         QCOMPARE(run.frame().windowTitle(), "MIRUNE - " + shown(album));
+        QTRY_COMPARE(run.frame().refills(), 1); // the first show's refill, which drops the selection
 
         selectOnly(run, label);
         QVERIFY(run.frame().router().execute(cmd::kOpenItem));
