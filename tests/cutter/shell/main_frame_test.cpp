@@ -423,6 +423,13 @@ private slots:
         QCOMPARE(box->itemText(21), QString("1600%"));
         QVERIFY(!box->isEnabled());  // no picture yet
         QCOMPARE(bars.cutOutButton()->text(), QString("画像切り出し(O)"));
+        // "ツールバー(&T)" hides and shows the main bar's two halves together.
+        for (bool shown : {false, true}) {
+            w.router().action(cmd::kViewToolBar)->trigger();
+            QCOMPARE(!bars.main->isHidden(), shown);
+            QCOMPARE(!bars.mainSecond->isHidden(), shown);
+            QCOMPARE(w.router().action(cmd::kViewToolBar)->isChecked(), shown);
+        }
 
         QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(m_large)));
         QTRY_VERIFY(box->isEnabled());
