@@ -57,8 +57,9 @@ public:
     void SetPngBackground(COLORREF colour) { m_pngBackground = colour; }
     COLORREF pngBackground() const { return m_pngBackground; }
 
-    // How long loading keeps trying to open a file that is not there (yet).
+    // How long loading keeps trying to open a file that is busy.
     void setOpenRetry(const OpenRetry& retry) { m_openRetry = retry; }
+    const OpenRetry& openRetry() const { return m_openRetry; }
 
     // The picture in the file, read by the type its first bytes carry and turned by the
     // rotation code (0 none, 1 = 90, 2 = 180, 3 = 270 degrees clockwise); null after a
@@ -100,6 +101,9 @@ public:
     Picture SharpenPicture(Picture pic, int strength);
 
 private:
+    // Tells why the open step of the loader failed.
+    void reportOpenFailure(LoadStep step, const FormatLoader& loader, const char* path, std::string_view damaged);
+
     Reporter m_reportError;
     orvik::CDibCtrlSubs m_subs;
     orvik::CGzpack m_gzpack;

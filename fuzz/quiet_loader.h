@@ -11,7 +11,7 @@ namespace fuzzing {
 inline void quieten(core::CDibCtrl& ctrl)
 {
     ctrl.setReporter([](std::string_view) {});
-    ctrl.setOpenRetry({.attempts = 1, .delay = std::chrono::milliseconds(0)});
+    ctrl.setOpenRetry(core::OpenRetry::once());
     ctrl.SetSizeLimit(9000, 9000);
 }
 

@@ -71,7 +71,7 @@ std::vector<core::PngText> thumbnailKeys(const std::string& path, int sourceWidt
         keys.push_back({"Thumb::Image::Height", std::to_string(sourceHeight)});
     }
     std::string mark;
-    if (core::DetectType(path.c_str(), mark, {1, std::chrono::milliseconds(0)}) == 1)
+    if (core::DetectType(path.c_str(), mark, core::OpenRetry::once()) == 1)
         if (const char* mime = mimeTypeOfMark(mark))
             keys.push_back({"Thumb::Mimetype", mime});
     return keys;

@@ -20,7 +20,7 @@ Thumbnail makeThumbnail(const ThumbnailRequest& request)
     dib.setReporter(request.report);
     dib.SetSizeLimit(kLargestSide, kLargestSide);
     // A file manager asks for files that are there: one attempt, no waiting.
-    dib.setOpenRetry({1, std::chrono::milliseconds(0)});
+    dib.setOpenRetry(core::OpenRetry::once());
     core::Picture picture = dib.LoadPictureFile(request.path, 0);
     if (!picture)
         return result;

@@ -21,7 +21,7 @@ ThumbnailMaker::ThumbnailMaker(bool scaledColourJpeg) : m_scaledColourJpeg(scale
     m_picture.setReporter([this](std::string_view text) { m_messages.emplace_back(text); });
     // The file was just listed: one that cannot be opened now is gone or unreadable, and
     // waiting for it would hold up the whole folder.
-    m_picture.setOpenRetry(core::OpenRetry{1, std::chrono::milliseconds(0)});
+    m_picture.setOpenRetry(core::OpenRetry::once());
 }
 
 core::Picture ThumbnailMaker::LoadThumbSource(const std::string& source)

@@ -5,12 +5,18 @@
 #include "core/dib.h"
 #include "core/loading/format_loaders.h"
 #include "core/loading/type_detection.h"
+#include "core/system_reason.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace core {
 namespace {
+
+constexpr std::string_view kOutOfMemory = "メモリーが足りません。";
 
 // printf-style text from one of our own literal formats.
 template <typename... Args>
@@ -22,16 +28,28 @@ std::string formatMessage(const char* format, Args... args)
     return text;
 }
 
+// The system's error when the file cannot be opened for reading now; 0 when it can.
+int readError(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
 } // namespace
 
 Picture CDibCtrl::LoadPictureFile(const char* path, int rotation)
 {
-    // Each DetectType call tries for about ten seconds. A file that another program is
-    // still writing (a scanner's, a download) is given a second round before it counts
-    // as missing, so a missing file is given up after about twenty seconds.
+    // A busy file is tried again for a while; a missing or forbidden one is told at once.
     std::string type;
-    if (!DetectType(path, type, m_openRetry) && !DetectType(path, type, m_openRetry)) {
-        ReportError(formatMessage("%s ﾌｧｲﾙが見つかりません｡", path));
+    int error = 0;
+    if (!DetectType(path, type, m_openRetry, &error)) {
+        const bool missing = error == ENOENT || error == ENOTDIR;
+        ReportError(withReason(missing ? formatMessage("%s ﾌｧｲﾙが見つかりません｡", path)
+                                       : formatMessage("%s\nファイルが開けません", path),
+                               systemReason(error)));
         return {};
     }
     const FormatLoader* loader = formatLoaderFor(type);
@@ -43,10 +61,9 @@ Picture CDibCtrl::LoadPictureFile(const char* path, int rotation)
     OpenedPicture opened;
     const LoadStep open = loader->open(m_readers, path, opened);
     if (open != LoadStep::Done) {
-        const std::string failure(loader->openFailure(m_readers));
+        const std::string damaged(loader->damagedOpen(m_readers));
         loader->abort(m_readers);
-        if (open == LoadStep::Failed)
-            ReportError(failure);
+        reportOpenFailure(open, *loader, path, damaged);
         return {};
     }
     m_lastWidth = opened.width;
@@ -79,7 +96,10 @@ Picture CDibCtrl::LoadPictureFile(const char* path, int rotation)
         return {};
     case LoadStep::OutOfMemory:
         if (!m_browserLoader)
-            ReportError("メモリーが足りません。");
+            ReportError(kOutOfMemory);
+        return {};
+    case LoadStep::Refused:
+        ReportError(m_readers.refusal);
         return {};
     case LoadStep::FailedQuietly:
         return {};
@@ -98,6 +118,34 @@ Picture CDibCtrl::LoadPictureFile(const char* path, int rotation)
     if (rotation >= 1 && rotation <= 3)
         return orvik::CRotation().RotateDIB(rotation, pic);
     return pic;
+}
+
+void CDibCtrl::reportOpenFailure(LoadStep step, const FormatLoader& loader, const char* path,
+                                 std::string_view damaged)
+{
+    switch (step) {
+    case LoadStep::Failed:
+        // The file was there a moment ago: either it cannot be read now, or what it
+        // holds is no sound picture of its type.
+        if (const int error = readError(path))
+            ReportError(withReason(loader.openFailure, systemReason(error)));
+        else
+            ReportError(damaged);
+        break;
+    case LoadStep::Damaged:
+        ReportError(loader.damagedFailure);
+        break;
+    case LoadStep::Refused:
+        ReportError(m_readers.refusal);
+        break;
+    case LoadStep::OutOfMemory:
+        if (!m_browserLoader)
+            ReportError(kOutOfMemory);
+        break;
+    case LoadStep::Done:
+    case LoadStep::FailedQuietly:
+        break;
+    }
 }
 
 } // namespace core

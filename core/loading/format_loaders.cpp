@@ -39,7 +39,7 @@ LoadStep openBmp(PictureReaders& r, const char* path, OpenedPicture& opened)
         return LoadStep::Failed;
     BmpHeaderInfo info;
     if (!ReadBmpHeaders(r.bmp.get(), info))
-        return LoadStep::FailedQuietly;
+        return LoadStep::Damaged;
     opened = {info.width, info.height, size_t(info.fileLength)};
     return LoadStep::Done;
 }
@@ -86,6 +86,18 @@ LoadStep openGif(PictureReaders& r, const char* path, OpenedPicture& opened)
 LoadStep openPng(PictureReaders& r, const char* path, OpenedPicture& opened)
 {
     const int64_t bytes = r.png.PngOpen(path);
+    if (bytes < 0) {
+        switch (r.png.openFailure()) {
+        case CPngLoad::OpenFailure::CannotRead: return LoadStep::Failed;
+        case CPngLoad::OpenFailure::OutOfMemory: return LoadStep::OutOfMemory;
+        case CPngLoad::OpenFailure::TooLarge:
+            r.refusal = r.png.openFailureText(path);
+            return LoadStep::Refused;
+        case CPngLoad::OpenFailure::None:
+        case CPngLoad::OpenFailure::Told: break;
+        }
+        return LoadStep::FailedQuietly;
+    }
     const PngRecord& record = *r.png.GetRecord();
     return openedIf(bytes >= 0, record.width(), record.height(), size_t(bytes), opened);
 }
@@ -113,30 +125,37 @@ LoadStep loadPng(PictureReaders& r, size_t, Picture& record)
     return LoadStep::Done;
 }
 
-// The open failure texts that do not depend on what the reader found.
+// The texts of a damaged file that do not depend on what the reader found: those of a
+// failed load of the type.
 template <const char* text>
 std::string_view fixedText(const PictureReaders&) { return text; }
-constexpr char kBmpOpenFailure[] = "ファイルが開けません";
-constexpr char kJpgOpenFailure[] = "jpg_open: ファイルアクセスエラー";
-constexpr char kTifOpenFailure[] = "tif_open: ファイルアクセスエラー";
-constexpr char kGifOpenFailure[] = "GifOpen: ファイルアクセスエラー";
-constexpr char kPngOpenFailure[] = "PngOpen: ファイルアクセスエラー";
-// A document that cannot be read at all and one that holds no readable picture differ.
-std::string_view psdOpenFailure(const PictureReaders& r) { return r.psd.openFailureText(); }
+constexpr char kBmpDamaged[] = "BMP ﾌｧｲﾙが不良です";
+constexpr char kJpgDamaged[] = "JPG 解凍エラー";
+constexpr char kTifDamaged[] = "TIFF 読み込み不良";
+constexpr char kGifDamaged[] = "GIF 読み込み不良";
+constexpr char kPngDamaged[] = "PNG 読み込み不良";
+constexpr char kPsdDamaged[] = "Psd 読み込み不良";
+constexpr char kPsdOpenFailure[] = "PsdOpen: ファイルアクセスエラー";
+// A document that holds no picture of ours is told so; any other that fails is damaged.
+std::string_view psdDamaged(const PictureReaders& r)
+{
+    const std::string_view found = r.psd.openFailureText();
+    return found.empty() || found == kPsdOpenFailure ? std::string_view(kPsdDamaged) : found;
+}
 
 const std::array<FormatLoader, 6> kLoaders{{
     {"bmp", openBmp, loadBmp, [](PictureReaders& r) { r.bmp.reset(); },
-     fixedText<kBmpOpenFailure>, "ファイルの読み込みに失敗しました", "BMP ﾌｧｲﾙが不良です"},
+     "ファイルが開けません", fixedText<kBmpDamaged>, "ファイルの読み込みに失敗しました", kBmpDamaged},
     {"jpg", openJpg, loadIntoNewRecord<fillJpg>, [](PictureReaders& r) { r.jpg.JpgAbort(); },
-     fixedText<kJpgOpenFailure>, "JPG 解凍エラー", {}},
+     "jpg_open: ファイルアクセスエラー", fixedText<kJpgDamaged>, kJpgDamaged, {}},
     {"tif", openTif, loadIntoNewRecord<fillTif>, [](PictureReaders& r) { r.tiff.TifAbort(); },
-     fixedText<kTifOpenFailure>, "TIFF 読み込み不良", {}},
+     "tif_open: ファイルアクセスエラー", fixedText<kTifDamaged>, kTifDamaged, {}},
     {"gif", openGif, loadIntoNewRecord<fillGif>, [](PictureReaders& r) { r.gif.GifAbort(); },
-     fixedText<kGifOpenFailure>, "GIF 読み込み不良", {}},
+     "GifOpen: ファイルアクセスエラー", fixedText<kGifDamaged>, kGifDamaged, {}},
     {"png", openPng, loadPng, [](PictureReaders& r) { r.png.PngAbort(); },
-     fixedText<kPngOpenFailure>, "PNG 読み込み不良", {}},
+     "PngOpen: ファイルアクセスエラー", fixedText<kPngDamaged>, kPngDamaged, {}},
     {"psd", openPsd, loadIntoNewRecord<fillPsd>, [](PictureReaders& r) { r.psd.PsdAbort(); },
-     psdOpenFailure, "Psd 読み込み不良", {}},
+     kPsdOpenFailure, psdDamaged, kPsdDamaged, {}},
 }};
 
 } // namespace

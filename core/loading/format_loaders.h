@@ -1,8 +1,9 @@
 #pragma once
 // The table LoadPictureFile loops over: for each type its first bytes can carry, how the
 // reader opens a file (learning the sides and the byte size of the record), fills the
-// record, and is let go again, and the texts its failures show. A new format is one
-// reader in PictureReaders and one row in the table.
+// record, and is let go again, and the texts its failures show: a file that cannot be
+// read (the system's reason follows the text) and one that is damaged are told apart. A
+// new format is one reader in PictureReaders and one row in the table.
 
 #include "core/colorref.h"
 #include "core/loading/psd_load.h"
@@ -12,6 +13,7 @@
 #include "core/unique_file.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace core {
@@ -25,6 +27,8 @@ struct PictureReaders {
     CPngLoad png;
     CPsdLoad psd;
     COLORREF pngBackground = 0;
+    // Why an open that gave LoadStep::Refused refused the file.
+    std::string refusal;
 };
 
 // What opening learnt: the picture's sides and the byte size of its record.
@@ -36,9 +40,11 @@ struct OpenedPicture {
 
 enum class LoadStep {
     Done,
-    Failed,        // shows the step's failure text
-    FailedQuietly, // shows nothing
+    Failed,        // shows the step's failure text; for an open, the loader looks whether
+                   // the file can be read and tells which it is
+    FailedQuietly, // shows nothing: the reader has told what it found
     Damaged,       // the file was read but is no sound picture: shows damagedFailure
+    Refused,       // the file is sound but not taken: shows readers.refusal
     OutOfMemory,   // no record of the opened size could be had
 };
 
@@ -49,8 +55,11 @@ struct FormatLoader {
     LoadStep (*load)(PictureReaders& readers, size_t bytes, Picture& record);
     // Lets the reader go; harmless when nothing is open.
     void (*abort)(PictureReaders& readers);
-    // The text of a failed open; a function, as a reader may name what went wrong.
-    std::string_view (*openFailure)(const PictureReaders& readers);
+    // The text of an open that failed because the file cannot be read.
+    std::string_view openFailure;
+    // The text of an open that failed although the file can be read: it is damaged or
+    // holds no picture of the type. A function, as a reader may name what it found.
+    std::string_view (*damagedOpen)(const PictureReaders& readers);
     std::string_view loadFailure;
     std::string_view damagedFailure;
 };

@@ -2,6 +2,7 @@
 
 #include "core/unique_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -25,19 +26,44 @@ std::string TypeOfMark(const unsigned char* b, size_t n)
     return {};
 }
 
-int DetectType(const char* path, std::string& type, const OpenRetry& retry)
+bool openMayPass(int error)
 {
+    switch (error) {
+    case EINTR:
+    case EAGAIN:
+    case EBUSY:
+    case ETXTBSY:
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int DetectType(const char* path, std::string& type, const OpenRetry& retry, int* error)
+{
+    int failure = 0;
     for (int attempt = 0; attempt < retry.attempts; ++attempt) {
-        if (attempt > 0)
+        if (attempt > 0) {
+            if (!openMayPass(failure) || (retry.keepWaiting && !retry.keepWaiting()))
+                break;
             std::this_thread::sleep_for(retry.delay);
+        }
+        errno = 0;
         const UniqueFile file(std::fopen(path, "rb"));
-        if (!file)
+        if (!file) {
+            failure = errno;
             continue;
+        }
         unsigned char mark[4];
         const size_t got = std::fread(mark, 1, sizeof mark, file.get());
         type = TypeOfMark(mark, got);
         return 1;
     }
+    if (error)
+        *error = failure;
     return 0;
 }
 

@@ -2,12 +2,16 @@
 
 #include "core/png/png_load.h"
 
+#include "core/system_reason.h"
+
 #include <cstdio>
 #include <utility>
 
 namespace core {
 
 namespace {
+
+constexpr std::string_view kOpenFailure = "PngOpen: ファイルアクセスエラー";
 
 void reportToStderr(std::string_view text)
 {
@@ -41,7 +45,21 @@ void CPngLoad::PngAbort()
 void CPngLoad::AttachRecord(PngRecord&& record)
 {
     m_record = std::move(record);
-    m_pictureSize = m_record ? pictureSizeFor(m_record.width(), m_record.height()) : 0;
+    m_pictureSize = pictureSizeOf(m_record);
+}
+
+std::string CPngLoad::openFailureText(std::string_view path) const
+{
+    switch (m_openFailure) {
+    case OpenFailure::CannotRead: return withReason(kOpenFailure, systemReason(m_openError));
+    case OpenFailure::TooLarge:
+        return std::string(path) + "\n" + std::to_string(m_refusedWidth) + "×" + std::to_string(m_refusedHeight)
+               + " の PNG 画像は大きすぎて扱えません。";
+    case OpenFailure::None:
+    case OpenFailure::Told:
+    case OpenFailure::OutOfMemory: break;
+    }
+    return {};
 }
 
 } // namespace core

@@ -13,6 +13,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
@@ -34,6 +35,7 @@ struct PngReadSession {
     int alpha = 0;
     size_t libpngRowBytes = 0;
     int passes = 1;
+    int openError = 0;
 };
 
 } // namespace png_detail
@@ -68,8 +70,8 @@ bool readSignature(FILE* file)
 }
 
 // The transformations that turn each kind of PNG into blue-green-red(-alpha) rows of 8
-// bits a channel; grey images stay grey and are refused by the caller. The number of
-// passes the rows are read in.
+// bits a channel; grey images without transparency stay grey, 8 bits a pixel. The number
+// of passes the rows are read in.
 int requestTransformations(png_structp png, png_infop info)
 {
     const int colourType = png_get_color_type(png, info);
@@ -95,10 +97,14 @@ int requestTransformations(png_structp png, png_infop info)
         png_set_gray_to_rgb(png);
         break;
     case PNG_COLOR_TYPE_GRAY:
+        // Levels of 1, 2 and 4 bits are spread over 0 to 255 (a 1-bit 1 is 255).
         if (png_get_bit_depth(png, info) < 8)
             png_set_expand_gray_1_2_4_to_8(png);
-        if (transparency)
+        // A transparent grey makes the picture one with alpha, which is kept as colour.
+        if (transparency) {
             png_set_tRNS_to_alpha(png);
+            png_set_gray_to_rgb(png);
+        }
         break;
     default:
         break;
@@ -109,9 +115,12 @@ int requestTransformations(png_structp png, png_infop info)
 
 PngReadCode readPngHeader(PngReadSession* s)
 {
+    errno = 0;
     s->file.reset(std::fopen(s->messages.path, "rb"));
-    if (!s->file)
+    if (!s->file) {
+        s->openError = errno;
         return PngReadCode::CannotOpen;
+    }
     s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s->messages,
                                     png_detail::reportLibpngError, png_detail::reportLibpngWarning);
     if (!s->png)
@@ -181,7 +190,10 @@ PngRowReader::~PngRowReader() { closeSession(m_session.get()); }
 
 bool PngRowReader::readHeader()
 {
-    m_headerRead = readPngHeader(m_session.get()) == PngReadCode::Done;
+    const PngReadCode code = readPngHeader(m_session.get());
+    m_headerRead = code == PngReadCode::Done;
+    m_openError = m_session->openError;
+    m_outOfMemory = code == PngReadCode::NoLibpng;
     return m_headerRead;
 }
 
@@ -202,21 +214,43 @@ void PngRowReader::readRows(uint8_t* const* rows, RowProgress* progress)
 int64_t CPngLoad::PngOpen(const char* path)
 {
     PngAbort();
+    m_openFailure = OpenFailure::Told;
+    m_openError = 0;
     if (!path)
         return -1;
     PngRowReader reader(path, m_reporter);
-    if (!reader.readHeader() || (reader.bitsPerPixel() != 24 && reader.bitsPerPixel() != 32))
+    if (!reader.readHeader()) {
+        if (reader.openError() != 0) {
+            m_openFailure = OpenFailure::CannotRead;
+            m_openError = reader.openError();
+        } else if (reader.outOfMemory()) {
+            m_openFailure = OpenFailure::OutOfMemory;
+        }
         return -1;
+    }
+    const int bits = reader.bitsPerPixel();
+    const int w = reader.width(), h = reader.height();
+    // Every colour type comes out of the reading rules in one of these forms.
+    if (bits != 8 && bits != 24 && bits != 32)
+        return -1;
+    if (PngRecord::imageBytesFor(w, h, bits, m_maxRecordBytes) == 0) {
+        m_openFailure = OpenFailure::TooLarge;
+        m_refusedWidth = w;
+        m_refusedHeight = h;
+        return -1;
+    }
     // Rows without alpha are read straight into the picture they make.
-    PngRecord record = reader.bitsPerPixel() == 24 && !reader.alpha()
-                           ? PngRecord::allocateInPicture(reader.width(), reader.height(), m_maxRecordBytes)
-                           : PngRecord::allocate(reader.width(), reader.height(), reader.bitsPerPixel(),
-                                                 reader.alpha(), m_maxRecordBytes);
-    if (!record || reader.rowBytes() > size_t(record.rowBytes()))
+    PngRecord record = bits == 8    ? PngRecord::allocateGreyInPicture(w, h, m_maxRecordBytes)
+                       : bits == 24 ? PngRecord::allocateInPicture(w, h, m_maxRecordBytes)
+                                    : PngRecord::allocate(w, h, bits, reader.alpha(), m_maxRecordBytes);
+    if (!record || reader.rowBytes() > size_t(record.rowBytes())) {
+        m_openFailure = OpenFailure::OutOfMemory;
         return -1;
+    }
     reader.readRows(record.rows(), nullptr);
     m_record = std::move(record);
-    m_pictureSize = pictureSizeFor(m_record.width(), m_record.height());
+    m_pictureSize = pictureSizeOf(m_record);
+    m_openFailure = OpenFailure::None;
     return m_pictureSize;
 }
 

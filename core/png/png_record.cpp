@@ -30,7 +30,7 @@ PngRecord& PngRecord::operator=(PngRecord&& other) noexcept
 
 uint64_t PngRecord::rowBytesFor(int width, int bitsPerPixel)
 {
-    if (width <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32))
+    if (width <= 0 || (bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32))
         return 0;
     return (uint64_t(bitsPerPixel) * uint64_t(width) + 31) / 32 * 4;
 }
@@ -71,27 +71,48 @@ PngRecord PngRecord::allocate(int width, int height, int bitsPerPixel, bool alph
 
 PngRecord PngRecord::allocateInPicture(int width, int height, uint64_t maxBytes)
 {
-    PngRecord r;
-    const uint64_t bytes = imageBytesFor(width, height, 24, maxBytes);
-    if (bytes == 0)
-        return r;
     NewDib spec;
     spec.width = width;
     spec.height = height;
     spec.bitCount = 24;
-    // A 24-bit picture's rows are padded to 4 bytes exactly as a 24-bit record's are.
+    return inPicture(spec, maxBytes);
+}
+
+PngRecord PngRecord::allocateGreyInPicture(int width, int height, uint64_t maxBytes)
+{
+    NewDib spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bitCount = 8;
+    spec.paletteEntries = spec.clrUsed = spec.clrImportant = 256;
+    PngRecord r = inPicture(spec, maxBytes);
+    if (r) {
+        uint8_t* palette = r.m_picture.mutableData() + kPaletteOffset;
+        for (int i = 0; i < 256; ++i, palette += 4)
+            palette[0] = palette[1] = palette[2] = uint8_t(i);
+    }
+    return r;
+}
+
+PngRecord PngRecord::inPicture(const NewDib& spec, uint64_t maxBytes)
+{
+    PngRecord r;
+    const uint64_t bytes = imageBytesFor(spec.width, spec.height, spec.bitCount, maxBytes);
+    if (bytes == 0)
+        return r;
+    // A picture's rows are padded to 4 bytes exactly as a record's of its depth are.
     r.m_picture = createDib(spec);
-    r.m_rows.reset(static_cast<uint8_t**>(std::calloc(size_t(height), sizeof(uint8_t*))));
+    r.m_rows.reset(static_cast<uint8_t**>(std::calloc(size_t(spec.height), sizeof(uint8_t*))));
     if (!r.m_picture || !r.m_rows) {
         r.reset();
         return r;
     }
-    r.m_pixels = r.m_picture.mutableData() + kPaletteOffset;
-    r.m_width = width;
-    r.m_height = height;
-    r.m_bitsPerPixel = 24;
+    r.m_pixels = r.m_picture.mutableData() + kPaletteOffset + 4 * size_t(spec.paletteEntries);
+    r.m_width = spec.width;
+    r.m_height = spec.height;
+    r.m_bitsPerPixel = spec.bitCount;
     r.m_alpha = 0;
-    r.m_rowBytes = int(rowBytesFor(width, 24));
+    r.m_rowBytes = int(rowBytesFor(spec.width, spec.bitCount));
     r.m_imageBytes = int(bytes);
     r.pointRows();
     r.m_significantBits.fill(8);

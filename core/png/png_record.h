@@ -1,12 +1,14 @@
 #pragma once
 // PngRecord: a PNG image kept with its alpha channel, 24 bits (blue, green, red) or 32 bits
-// (blue, green, red, alpha) per pixel. The pixel block is stored bottom-up like a picture
+// (blue, green, red, alpha) per pixel; a grey image without transparency is kept as it
+// is, 8 bits (the level) per pixel. The pixel block is stored bottom-up like a picture
 // (image row 0 is the last row of the block); the row pointers are top row first, which
 // is the order libpng reads and writes them in.
 //
-// A 24-bit record without alpha may live inside a 24-bit picture: its block is then the
+// A record without alpha may live inside a picture of its depth: its block is then the
 // picture's own rows (same order, same padding), and the picture is handed over whole
-// without a copy. The record is that picture's only handle until then.
+// without a copy. The record is that picture's only handle until then. A grey record's
+// picture has a grey ramp for palette, as a grey JPEG's has.
 
 #include <array>
 #include <cstddef>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/dib.h"
 #include "core/picture.h"
 
 namespace core {
@@ -30,7 +33,7 @@ public:
     PngRecord(const PngRecord&) = delete;
     PngRecord& operator=(const PngRecord&) = delete;
 
-    // ((bitsPerPixel x width + 31) / 32) x 4; 0 for a depth other than 24 or 32.
+    // ((bitsPerPixel x width + 31) / 32) x 4; 0 for a depth other than 8, 24 or 32.
     static uint64_t rowBytesFor(int width, int bitsPerPixel);
     // rowBytes x height, or 0 when the block would be empty, overflow or pass maxBytes.
     static uint64_t imageBytesFor(int width, int height, int bitsPerPixel,
@@ -45,6 +48,9 @@ public:
     // the record's sides (headers as createDib writes them, rows zeroed); an empty record
     // when the size is refused or memory cannot be had.
     static PngRecord allocateInPicture(int width, int height, uint64_t maxBytes = kMaxImageBytes);
+    // The same for an 8-bit grey record, in an 8-bit picture whose palette is the grey
+    // ramp (256 entries, i, i, i).
+    static PngRecord allocateGreyInPicture(int width, int height, uint64_t maxBytes = kMaxImageBytes);
 
     // Whether the rows lie in a picture that takePicture hands over.
     bool inPicture() const { return bool(m_picture); }
@@ -80,6 +86,8 @@ public:
     const std::array<uint8_t, 5>& significantBits() const { return m_significantBits; }
 
 private:
+    // A record without alpha in the rows of a new picture of the spec's sides and depth.
+    static PngRecord inPicture(const NewDib& spec, uint64_t maxBytes);
     // Points the row pointers at the block, top row first.
     void pointRows();
 

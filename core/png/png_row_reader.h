@@ -1,7 +1,8 @@
 #pragma once
 // Reading a PNG file in two steps: its header, which tells the sides and the form of the
 // rows the reading rules make of it (blue, green, red and alpha where the file has
-// transparency, 8 bits a channel; grey stays grey), and then its rows into rows the
+// transparency, 8 bits a channel; grey without transparency stays grey, one 8-bit level
+// a pixel), and then its rows into rows the
 // caller holds, top row first. CPngLoad::PngOpen reads into its record this way; the
 // cut-out reads straight into a picture whose top rows are already being cut.
 
@@ -31,13 +32,17 @@ public:
     PngRowReader(const PngRowReader&) = delete;
     PngRowReader& operator=(const PngRowReader&) = delete;
 
-    // False when the file cannot be opened, is no PNG or its header is damaged (the last
-    // two told through the reporter).
+    // False when the file cannot be opened (openError tells why), is no PNG or its header
+    // is damaged (the last two told through the reporter), or libpng cannot be set up.
     bool readHeader();
+    // The system's error when the file could not be opened; 0 otherwise.
+    int openError() const { return m_openError; }
+    // True when the header was not read for want of memory (libpng could not be set up).
+    bool outOfMemory() const { return m_outOfMemory; }
 
     int width() const;
     int height() const;
-    // 8 (grey), 16 (grey with alpha), 24 or 32.
+    // 8 (grey), 24 or 32.
     int bitsPerPixel() const;
     bool alpha() const;
     // The bytes libpng writes into each row.
@@ -54,6 +59,8 @@ private:
     std::string m_path;
     std::unique_ptr<png_detail::PngReadSession> m_session;
     bool m_headerRead = false;
+    int m_openError = 0;
+    bool m_outOfMemory = false;
 };
 
 } // namespace core

@@ -1,5 +1,6 @@
-// Turning a record into a 24-bit picture (PngLoad, PngLoadNew, RecordToPicture): rows
-// copied, or alpha blended over a background colour, or alpha dropped.
+// Turning a record into a picture (PngLoad, PngLoadNew, RecordToPicture): 24 bits, the
+// rows copied, or alpha blended over a background colour, or alpha dropped; a grey record
+// into an 8-bit picture with a grey ramp for palette.
 
 #include "core/dib.h"
 #include "core/png/png_load.h"
@@ -11,12 +12,18 @@ namespace core {
 
 namespace {
 
+bool isGrey(const PngRecord& record) { return record.bitsPerPixel() == 8; }
+
 NewDib pictureSpec(const PngRecord& record)
 {
     NewDib spec;
     spec.width = record.width();
     spec.height = record.height();
     spec.bitCount = 24;
+    if (isGrey(record)) {
+        spec.bitCount = 8;
+        spec.paletteEntries = spec.clrUsed = spec.clrImportant = 256;
+    }
     return spec;
 }
 
@@ -32,8 +39,12 @@ void writePicture(const PngRecord& record, CPngLoad::AlphaMode mode, COLORREF ba
     const NewDib spec = pictureSpec(record);
     std::memset(out, 0, size_t(dibByteSize(spec)));
     writeDibHeader(out, spec);
-    const size_t stride = size_t(dibStride(record.width(), 24));
-    uint8_t* pixels = out + kPaletteOffset;
+    const size_t stride = size_t(dibStride(record.width(), spec.bitCount));
+    for (uint32_t i = 0; i < spec.paletteEntries; ++i) {
+        uint8_t* entry = out + kPaletteOffset + 4 * size_t(i);
+        entry[0] = entry[1] = entry[2] = uint8_t(i);
+    }
+    uint8_t* pixels = out + kPaletteOffset + 4 * size_t(spec.paletteEntries);
     const uint32_t bgBlue = blueOf(background);
     const uint32_t bgGreen = greenOf(background);
     const uint32_t bgRed = redOf(background);
@@ -41,7 +52,7 @@ void writePicture(const PngRecord& record, CPngLoad::AlphaMode mode, COLORREF ba
     for (int r = 0; r < record.height(); ++r) {
         const uint8_t* src = record.storedRow(r);
         uint8_t* dst = pixels + size_t(r) * stride;
-        if (record.bitsPerPixel() == 24) {
+        if (record.bitsPerPixel() != 32) {
             std::memcpy(dst, src, std::min(stride, size_t(record.rowBytes())));
             continue;
         }
@@ -62,7 +73,7 @@ void writePicture(const PngRecord& record, CPngLoad::AlphaMode mode, COLORREF ba
 
 bool convertible(const PngRecord& record)
 {
-    return record && (record.bitsPerPixel() == 24 || record.bitsPerPixel() == 32)
+    return record && (isGrey(record) || record.bitsPerPixel() == 24 || record.bitsPerPixel() == 32)
            && dibByteSize(pictureSpec(record)) != 0;
 }
 
@@ -73,6 +84,11 @@ int64_t CPngLoad::pictureSizeFor(int width, int height)
     if (width <= 0 || height <= 0)
         return 0;
     return (3 * int64_t(width) + 3) / 4 * 4 * int64_t(height) + 54;
+}
+
+int64_t CPngLoad::pictureSizeOf(const PngRecord& record)
+{
+    return convertible(record) ? int64_t(dibByteSize(pictureSpec(record))) : 0;
 }
 
 Picture CPngLoad::RecordToPicture(const PngRecord& record, AlphaMode mode, COLORREF background)

@@ -52,6 +52,9 @@ public:
     // thumbnail goes to progress when one is given. False when any step failed.
     bool CutOutFrame(CTrimoraDoc& doc, int index, const std::string& path, ProgressSink* progress,
                      bool replaceExisting = false);
+    // Why the last CutOutFrame failed, when the system said ("No space left on device");
+    // empty otherwise.
+    const std::string& failureReason() const { return m_failureReason; }
 
     // The scaling and sharpening steps of one frame, by depth; the conversion of the
     // document's own picture scales and sharpens the same way. A scale of exactly 1
@@ -64,6 +67,8 @@ private:
                        bool replaceExisting);
     bool cutOutAlphaRecord(CTrimoraDoc& doc, int index, const std::string& path,
                            ProgressSink* progress, bool replaceExisting);
+    // Takes the writer's reason for the failed write; false.
+    bool writeFailed();
 
     core::Prompter& m_prompter;
     core::CDibCtrl m_dib;
@@ -71,6 +76,7 @@ private:
     core::CGreyEnlarger m_greyEnlarger;
     OutputWriter m_writer;
     int m_failedFrames = 0;
+    std::string m_failureReason;
 };
 
 } // namespace cutter

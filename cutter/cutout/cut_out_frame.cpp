@@ -6,6 +6,7 @@
 #include "cutter/cutout/progress_thumbnail.h"
 #include "cutter/document/output_types.h"
 #include "cutter/document/trimora_doc.h"
+#include "core/system_reason.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,12 @@ core::Picture CutOutEngine::scaleForFrame(const core::Picture& crop, double scal
     return m_subs.ThinOutGreytoGrey(grey, scale);
 }
 
+bool CutOutEngine::writeFailed()
+{
+    m_failureReason = core::systemReason(m_writer.error());
+    return false;
+}
+
 core::Picture CutOutEngine::sharpenForFrame(core::Picture pic)
 {
     return SharpenForOutput(m_dib, std::move(pic), m_prompter);
@@ -64,6 +71,7 @@ core::Picture CutOutEngine::sharpenForFrame(core::Picture pic)
 bool CutOutEngine::CutOutFrame(CTrimoraDoc& doc, int index, const std::string& path,
                                ProgressSink* progress, bool replaceExisting)
 {
+    m_failureReason.clear();
     if (index < 0 || index >= kFrameLimit || !doc.IsFrame(index))
         return false;
     if (doc.alphaKept())
@@ -103,7 +111,7 @@ bool CutOutEngine::cutOutPicture(CTrimoraDoc& doc, int index, const std::string&
         if (!pic)
             return false;
     }
-    return m_writer.write(type->format, path, pic, replaceExisting, doc.metadata());
+    return m_writer.write(type->format, path, pic, replaceExisting, doc.metadata()) || writeFailed();
 }
 
 bool CutOutEngine::cutOutAlphaRecord(CTrimoraDoc& doc, int index, const std::string& path,
@@ -126,7 +134,7 @@ bool CutOutEngine::cutOutAlphaRecord(CTrimoraDoc& doc, int index, const std::str
     }
     if (!crop)
         return false;
-    return m_writer.writeAlphaRecord(path, crop, replaceExisting, doc.metadata());
+    return m_writer.writeAlphaRecord(path, crop, replaceExisting, doc.metadata()) || writeFailed();
 }
 
 } // namespace cutter

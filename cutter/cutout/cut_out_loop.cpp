@@ -83,7 +83,7 @@ bool CutOutEngine::CutOutFrames(CTrimoraDoc& doc, std::string_view folder, Overw
             continue;
         }
         ++m_failedFrames;
-        if (!m_prompter.askYesNo(cut_out_text::frameFailedQuestion(path)))
+        if (!m_prompter.askYesNo(cut_out_text::frameFailedQuestion(path, failureReason())))
             return false;
     }
     return true;

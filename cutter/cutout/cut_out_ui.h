@@ -56,6 +56,8 @@ public:
     // True once when the cancel button was pressed since the last call; the flag is
     // cleared by the call, so a "No" to the confirmation lets the run go on.
     virtual bool takeCancelRequest() = 0;
+    // Whether a press of the cancel button waits to be taken, leaving it there.
+    virtual bool cancelRequested() const = 0;
     // Called once when the run ends, however it ends.
     virtual void end() = 0;
 };

@@ -39,6 +39,7 @@ std::optional<OutputFormat> formatOfExtension(const std::string& extension)
 bool DocumentPictureWriter::writePicture(const std::string& path, const core::Picture& picture,
                                          const core::PictureMetadata& metadata)
 {
+    m_error = 0;
     const std::optional<OutputFormat> format = formatOfExtension(extensionOf(path));
     if (!format)
         return true;
@@ -81,13 +82,20 @@ bool DocumentPictureWriter::writePicture(const std::string& path, const core::Pi
     }
     if (!pic)
         return false;
-    return m_writer.write(*format, path, pic, true, metadata);
+    if (m_writer.write(*format, path, pic, true, metadata))
+        return true;
+    m_error = m_writer.error();
+    return false;
 }
 
 bool DocumentPictureWriter::writeAlphaRecord(const std::string& path, const core::PngRecord& record,
                                              const core::PictureMetadata& metadata)
 {
-    return m_writer.writeAlphaRecord(path, record, true, metadata);
+    m_error = 0;
+    if (m_writer.writeAlphaRecord(path, record, true, metadata))
+        return true;
+    m_error = m_writer.error();
+    return false;
 }
 
 void DocumentPictureWriter::setReporter(std::function<void(std::string_view)> reporter)

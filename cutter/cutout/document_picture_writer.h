@@ -17,6 +17,7 @@ public:
     bool writeAlphaRecord(const std::string& path, const core::PngRecord& record,
                           const core::PictureMetadata& metadata) override;
     void setReporter(std::function<void(std::string_view)> reporter) override;
+    int error() const override { return m_error; }
 
     core::CDibCtrl& worker() { return m_dib; }
     OutputWriter& writer() { return m_writer; }
@@ -24,6 +25,7 @@ public:
 private:
     core::CDibCtrl m_dib;
     OutputWriter m_writer;
+    int m_error = 0;
 };
 
 } // namespace cutter

@@ -19,15 +19,22 @@ bool exists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
+// Something other than a folder stands where a folder was to be: false, with errno saying so.
+bool notAFolder()
+{
+    errno = ENOTDIR;
+    return false;
+}
+
 // Creates one folder; another program (or another run) creating it at the same moment
 // is no failure.
 bool makeOne(const std::string& path)
 {
     if (exists(path))
-        return isFolder(path);
+        return isFolder(path) || notAFolder();
     if (::mkdir(path.c_str(), 0777) == 0)
         return true;
-    return errno == EEXIST && isFolder(path);
+    return errno == EEXIST && (isFolder(path) || notAFolder());
 }
 
 } // namespace

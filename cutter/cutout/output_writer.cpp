@@ -4,6 +4,7 @@
 #include "core/dib.h"
 #include "core/pending_file.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -84,33 +85,46 @@ int OutputWriter::writeNow(OutputFormat format, const char* path, const core::Pi
 bool OutputWriter::write(OutputFormat format, const std::string& path, const core::Picture& pic,
                          bool replaceExisting, const core::PictureMetadata& source)
 {
+    m_error = 0;
     core::PendingFile file(path);
     if (!file.valid())
-        return false;
-    if (writeNow(format, file.temporaryPath().c_str(), pic, metadataFor(format, pic, source)) < 0)
-        return false;
+        return failed(errno);
+    const core::PictureMetadata metadata = metadataFor(format, pic, source);
+    // The writers leave errno as the call that failed set it; one that refuses the
+    // picture before it writes leaves it at 0.
+    errno = 0;
+    if (writeNow(format, file.temporaryPath().c_str(), pic, metadata) < 0)
+        return failed(errno);
     return commit(file, replaceExisting);
 }
 
 bool OutputWriter::writeAlphaRecord(const std::string& path, const core::PngRecord& record,
                                     bool replaceExisting, const core::PictureMetadata& source)
 {
+    m_error = 0;
     core::PendingFile file(path);
     if (!file.valid())
-        return false;
+        return failed(errno);
     core::PngExtraChunks extras;
     if (m_keepMetadata && !source.empty())
         extras.metadata = core::metadataForOutput(source, record.width(), record.height(), core::MetadataColour::Rgb);
+    errno = 0;
     if (m_png.PngSaveRecord(file.temporaryPath().c_str(), record, extras) < 0)
-        return false;
+        return failed(errno);
     return commit(file, replaceExisting);
 }
 
 bool OutputWriter::commit(core::PendingFile& file, bool replaceExisting)
 {
     if (replaceExisting && m_replaceGate && !m_replaceGate())
-        return false;
-    return file.commit(replaceExisting);
+        return failed(0);
+    return file.commit(replaceExisting) || failed(errno);
+}
+
+bool OutputWriter::failed(int error)
+{
+    m_error = error;
+    return false;
 }
 
 } // namespace cutter

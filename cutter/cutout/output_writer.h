@@ -35,6 +35,11 @@ public:
     bool writeAlphaRecord(const std::string& path, const core::PngRecord& record, bool replaceExisting,
                           const core::PictureMetadata& source = {});
 
+    // The system's error of the last failed write ("No space left on device", "Permission
+    // denied"); 0 when that failure was not the system's (a picture the format cannot
+    // take, a replacement held back).
+    int error() const { return m_error; }
+
     // Off: files carry no metadata, whatever the source holds (on by default).
     void setKeepMetadata(bool keep) { m_keepMetadata = keep; }
 
@@ -52,6 +57,8 @@ private:
     core::PictureMetadata metadataFor(OutputFormat format, const core::Picture& pic,
                                       const core::PictureMetadata& source) const;
     bool commit(core::PendingFile& file, bool replaceExisting);
+    // Notes the error of the failed step (errno as that step left it) and gives false.
+    bool failed(int error);
 
     orvik::CJpgLoad m_jpg;
     orvik::CTiffLoad m_tiff;
@@ -59,6 +66,7 @@ private:
     core::CPngLoad m_png;
     bool m_keepMetadata = true;
     std::function<bool()> m_replaceGate;
+    int m_error = 0;
 };
 
 } // namespace cutter

@@ -6,6 +6,7 @@
 #include "cutter/cutout/make_folder.h"
 #include "cutter/dialogs/dialog_buttons.h"
 #include "shell_common/path_line_edit.h"
+#include "core/system_reason.h"
 #include "shell_common/utf8_text.h"
 
 #include <QCheckBox>
@@ -16,6 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace cutter {
 namespace {
@@ -181,7 +185,7 @@ bool CCutOutDlg::ensureFolder(const std::string& folder)
     if (!m_prompter.askYesNo(folder + " は存在しません。作成しますか？"))
         return false;
     if (MakeFolderWithParents(folder) != 0) {
-        m_prompter.tell(folder + " を作成できません。");
+        m_prompter.tell(core::withReason(folder + " を作成できません。", core::systemReason(errno)));
         return false;
     }
     return true;

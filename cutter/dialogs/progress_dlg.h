@@ -29,6 +29,7 @@ public:
     void setThumbnail(const core::Picture& thumbnail) override;
     void pumpEvents() override;
     bool takeCancelRequest() override;
+    bool cancelRequested() const override { return m_cancelRequested; }
     void end() override;
 
     // Escape and the window's close button ask to cancel, like the cancel button; the

@@ -23,7 +23,6 @@ inline constexpr std::string_view kSaveChangesUntitled = "変更を保存しま�
 inline constexpr std::string_view kSaveFramesQuestion = "枠が作成されています。セーブしますか？";
 inline constexpr std::string_view kSaveFailed = "画像ファイルのセーブに失敗しました。";
 inline constexpr std::string_view kOutOfMemory = "メモリが足りません。";
-inline constexpr std::string_view kPngOpenFailed = "PngOpen: ファイルアクセスエラー";
 inline constexpr std::string_view kPngLoadFailed = "PNG 読み込み不良";
 // The document title of a picture that has no file.
 inline constexpr std::string_view kUntitled = "無題";

@@ -1,5 +1,6 @@
 #include "cutter/document/frame_info_commands.h"
 
+#include "core/system_reason.h"
 #include "cutter/document/document_messages.h"
 #include "cutter/document/frame_info_file.h"
 #include "cutter/document/frame_info_messages.h"
@@ -22,9 +23,10 @@ bool storeFrameInfoCommand(CTrimoraDoc& doc, FrameInfoFileDialogs& dialogs)
     const std::string path = dialogs.chooseStorePath();
     if (path.empty())
         return false;
-    const bool stored = StoreFrameInfo(doc, path);
+    int error = 0;
+    const bool stored = StoreFrameInfo(doc, path, &error);
     if (!stored)
-        doc.prompter().tell(frame_info_text::kStoreFailed);
+        doc.prompter().tell(core::withReason(frame_info_text::kStoreFailed, core::systemReason(error)));
     doc.setFramesUnsaved(false);
     return stored;
 }
@@ -54,9 +56,10 @@ bool readFrameInfoCommand(CTrimoraDoc& doc, FrameInfoFileDialogs& dialogs)
     const std::string path = dialogs.chooseReadPath();
     if (path.empty())
         return false;
-    const bool read = ReadFrameInfo(doc, path);
+    int error = 0;
+    const bool read = ReadFrameInfo(doc, path, &error);
     if (!read)
-        doc.prompter().tell(frame_info_text::kReadFailed);
+        doc.prompter().tell(core::withReason(frame_info_text::kReadFailed, core::systemReason(error)));
 
     Rect picture;
     if (doc.PictureRect(picture))

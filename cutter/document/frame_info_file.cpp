@@ -7,6 +7,7 @@
 #include "cutter/document/trimora_doc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,8 +52,14 @@ std::vector<uint8_t> readUpTo(int fd, std::size_t limit)
 
 } // namespace
 
-bool StoreFrameInfo(const CTrimoraDoc& doc, const std::string& path)
+bool StoreFrameInfo(const CTrimoraDoc& doc, const std::string& path, int* error)
 {
+    // Each failing step leaves errno as its call set it.
+    auto failed = [error] {
+        if (error)
+            *error = errno;
+        return false;
+    };
     std::vector<FrameInfoRecord> records;
     for (int i = 0; i < kFrameLimit; ++i)
         if (doc.IsFrame(i))
@@ -63,14 +70,19 @@ bool StoreFrameInfo(const CTrimoraDoc& doc, const std::string& path)
     // failed or cut-off write leaves as it was.
     core::PendingFile pending(path);
     if (!pending.valid())
-        return false;
+        return failed();
     FileDescriptor file(::open(pending.temporaryPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     if (!file.valid())
-        return false;
-    const bool written = base::writeAll(file.get(), bytes.data(), bytes.size());
-    if (!file.close() || !written)
-        return false;
-    return pending.commit(true);
+        return failed();
+    if (!base::writeAll(file.get(), bytes.data(), bytes.size())) {
+        const int writeError = errno;
+        file.close();
+        errno = writeError;
+        return failed();
+    }
+    if (!file.close() || !pending.commit(true))
+        return failed();
+    return true;
 }
 
 RawFrameInfo readRawFrameInfo(const std::string& path, core::Prompter& prompter)
@@ -78,11 +90,15 @@ RawFrameInfo readRawFrameInfo(const std::string& path, core::Prompter& prompter)
     RawFrameInfo raw;
     // Non-blocking so that opening a named pipe returns at once; it is refused below.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!file.valid())
-        return raw;
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!file.valid() || ::fstat(file.get(), &info) != 0) {
+        raw.error = errno;
         return raw;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        raw.error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return raw;
+    }
 
     const std::vector<uint8_t> prefix = readUpTo(file.get(), kFrameInfoPrefixSize);
     FrameInfoContents contents = decodeFrameInfo(prefix, uint64_t(std::max<off_t>(info.st_size, 0)));
@@ -96,7 +112,7 @@ RawFrameInfo readRawFrameInfo(const std::string& path, core::Prompter& prompter)
     return raw;
 }
 
-bool ReadFrameInfo(CTrimoraDoc& doc, const std::string& path)
+bool ReadFrameInfo(CTrimoraDoc& doc, const std::string& path, int* error)
 {
     core::Prompter& prompter = doc.prompter();
     doc.SaveUndo();
@@ -104,6 +120,8 @@ bool ReadFrameInfo(CTrimoraDoc& doc, const std::string& path)
         doc.ClearFrames();
 
     const RawFrameInfo raw = readRawFrameInfo(path, prompter);
+    if (error)
+        *error = raw.error;
     int64_t n = raw.result;
     const int limit = doc.frameLimit();
     if (n + doc.FrameCount() > limit) {

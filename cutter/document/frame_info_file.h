@@ -15,9 +15,9 @@ namespace cutter {
 class CTrimoraDoc;
 
 // Writes every frame (state 1 or 2) in ascending slot order; an existing file is
-// replaced only by a complete new one. False when the file cannot be created or written;
-// whatever was at path then stays as it was.
-bool StoreFrameInfo(const CTrimoraDoc& doc, const std::string& path);
+// replaced only by a complete new one. False when the file cannot be created or written
+// (the system's error in *error when given); whatever was at path then stays as it was.
+bool StoreFrameInfo(const CTrimoraDoc& doc, const std::string& path, int* error = nullptr);
 
 struct RawFrameInfo {
     // The number of records, 0 when the file cannot be opened, -1 when it is no frame
@@ -25,6 +25,7 @@ struct RawFrameInfo {
     // kept when it holds more than the frame limit.
     int32_t result = 0;
     std::vector<FrameInfoRecord> records;   // at most kFrameInfoRecordLimit
+    int error = 0;  // the system's error when the file could not be opened or read
 };
 
 // Reads the file's records; a wrong magic shows kNotFrameInfo. Only regular files are
@@ -35,6 +36,7 @@ RawFrameInfo readRawFrameInfo(const std::string& path, core::Prompter& prompter)
 // the existing frames are to be cleared and, when the frames would pass the limit,
 // whether to read only as many as fit. True when at least one frame was read. The
 // frames-unsaved flag is left set, as for any new frame; the read command clears it.
-bool ReadFrameInfo(CTrimoraDoc& doc, const std::string& path);
+// The system's error in *error when given and the file could not be read.
+bool ReadFrameInfo(CTrimoraDoc& doc, const std::string& path, int* error = nullptr);
 
 } // namespace cutter

@@ -52,7 +52,11 @@ bool PictureFileReader::read(const std::string& path, PictureFileContents& conte
 bool PictureFileReader::readPng(const std::string& path)
 {
     if (m_png.PngOpen(path.c_str()) < 0) {
-        m_tell(doc_text::kPngOpenFailed);
+        // What the reader found (no PNG, a damaged header) it has told already.
+        if (m_png.openFailure() == core::CPngLoad::OpenFailure::OutOfMemory)
+            m_tell(doc_text::kOutOfMemory);
+        else if (const std::string text = m_png.openFailureText(path); !text.empty())
+            m_tell(text);
         return false;
     }
     const core::PngRecord& record = *m_png.GetRecord();

@@ -76,7 +76,7 @@ std::unique_ptr<core::StreamedPicture> CTrimoraDoc::OpenDocumentDecodingRows(con
     const bool png = readsAsPng(path);
     if (png)
         type = "png";
-    else if (!core::DetectType(path.c_str(), type, core::OpenRetry{1, std::chrono::milliseconds(0)}))
+    else if (!core::DetectType(path.c_str(), type, core::OpenRetry::once()))
         return nullptr;
     // Its messages go where the whole load's go: libpng's to the PNG object's reporter,
     // a damaged JPEG to the worker's.

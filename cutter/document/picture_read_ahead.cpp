@@ -37,7 +37,7 @@ std::unique_ptr<ReadAheadPicture> ReadAheadPicture::read(const std::string& path
 
     core::CDibCtrl worker;
     PictureFileReader::prepareWorker(worker);
-    worker.setOpenRetry(core::OpenRetry{1, std::chrono::milliseconds(0)});
+    worker.setOpenRetry(core::OpenRetry::once());
     auto quiet = [said = &ahead->m_hadSomethingToSay](std::string_view) { *said = true; };
     worker.setReporter(quiet);
     PictureFileReader reader(worker, ahead->m_png, quiet);

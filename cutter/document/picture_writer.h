@@ -30,6 +30,9 @@ public:
     // Where the writer's own messages go (libpng's errors, a failed conversion); the
     // document gives its prompter. Writers that say nothing leave it.
     virtual void setReporter(std::function<void(std::string_view)> reporter) { (void)reporter; }
+    // The system's error of the last failed write ("No space left on device"); 0 when it
+    // failed for another reason.
+    virtual int error() const { return 0; }
 };
 
 } // namespace cutter

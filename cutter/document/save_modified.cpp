@@ -1,6 +1,7 @@
 // The questions before the picture and its frames are given up, and saving the picture.
 #include "cutter/document/trimora_doc.h"
 
+#include "core/system_reason.h"
 #include "cutter/document/document_messages.h"
 
 #include <strings.h>
@@ -67,7 +68,7 @@ bool CTrimoraDoc::SavePicture(const std::string& path)
     if (m_alphaKept) {
         if (strcasecmp(extension.c_str(), "png") == 0) {
             if (!m_writer.writeAlphaRecord(path, *m_png.GetRecord(), m_metadata)) {
-                m_prompter.tell(doc_text::kSaveFailed);
+                m_prompter.tell(core::withReason(doc_text::kSaveFailed, core::systemReason(m_writer.error())));
                 return false;
             }
             return savedAs();
@@ -85,7 +86,7 @@ bool CTrimoraDoc::SavePicture(const std::string& path)
     }
 
     if (!m_writer.writePicture(path, m_picture, m_metadata)) {
-        m_prompter.tell(doc_text::kSaveFailed);
+        m_prompter.tell(core::withReason(doc_text::kSaveFailed, core::systemReason(m_writer.error())));
         return false;
     }
     return savedAs();

@@ -3,6 +3,7 @@
 #include "cutter/document/trimora_doc.h"
 
 #include "core/dib.h"
+#include "core/file_message.h"
 #include "cutter/document/document_messages.h"
 
 namespace cutter {
@@ -30,12 +31,8 @@ CTrimoraDoc::~CTrimoraDoc()
 
 void CTrimoraDoc::tellAboutPicture(std::string_view text)
 {
-    // In a batch the user did not pick the picture: a message about it names it, on a
-    // line of its own before the text, unless the text names it already.
-    if (m_batchMode && !m_picturePath.empty() && text.find(m_picturePath) == std::string_view::npos)
-        m_prompter.tell(m_picturePath + "\n" + std::string(text));
-    else
-        m_prompter.tell(text);
+    // In a batch the user did not pick the picture: a message about it names it.
+    m_prompter.tell(m_batchMode ? core::namingFile(m_picturePath, text) : std::string(text));
 }
 
 void CTrimoraDoc::setObserver(DocumentObserver* observer)

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace testpic {
 
@@ -38,6 +39,18 @@ inline std::string sanitizerExitCodes()
 inline bool hasSanitizerReport(const std::string& errors)
 {
     return errors.find("Sanitizer") != std::string::npos || errors.find("runtime error:") != std::string::npos;
+}
+
+// The lines of a program's output that hold the part.
+inline std::vector<std::string> linesContaining(const std::string& output, const std::string& part)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = output.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string line = output.substr(at, end - at);
+        if (line.find(part) != std::string::npos)
+            lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 } // namespace testpic

@@ -1,11 +1,13 @@
 #include "cutter/tools/batch/batch_run.h"
 
+#include "core/system_reason.h"
 #include "cutter/cutout/make_folder.h"
 #include "cutter/document/frame_info_file.h"
 #include "cutter/document/trimora_doc.h"
 #include "cutter/tools/batch/batch_settings.h"
 #include "cutter/tools/batch/batch_texts.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace cutter {
@@ -58,7 +60,8 @@ BatchOutcome RunBatch(BatchHost& host, core::Profile& profile, core::Prompter& p
         if (!prompter.askYesNo(batch_text::createFolderQuestion(lastComponent(settings.outFolder))))
             return BatchOutcome::NoFolder;
         if (MakeFolderWithParents(settings.outFolder) != 0) {
-            prompter.tell(batch_text::cannotCreateFolder(settings.outFolder));
+            prompter.tell(core::withReason(batch_text::cannotCreateFolder(settings.outFolder),
+                                           core::systemReason(errno)));
             return BatchOutcome::NoFolder;
         }
     }
@@ -84,8 +87,9 @@ BatchOutcome RunBatch(BatchHost& host, core::Profile& profile, core::Prompter& p
             ++failedPictures;
             continue;
         }
-        if (!ReadFrameInfo(doc, settings.frameInfoFile)) {
-            prompter.tell(batch_text::kNoFrameInfo);
+        int error = 0;
+        if (!ReadFrameInfo(doc, settings.frameInfoFile, &error)) {
+            prompter.tell(core::withReason(batch_text::kNoFrameInfo, core::systemReason(error)));
             return BatchOutcome::NoFrameInfo;
         }
         const BatchCutOut cut = host.cutOutFrames(settings.outFolder, settings.overwriteMode, written);

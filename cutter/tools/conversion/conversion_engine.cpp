@@ -11,6 +11,7 @@
 #include "cutter/document/trimora_doc.h"
 #include "cutter/tools/conversion/conversion_texts.h"
 #include "cutter/tools/conversion/remove_margins.h"
+#include "core/system_reason.h"
 
 #include <cmath>
 
@@ -22,6 +23,7 @@ constexpr int kTwoLevelBackground = 255, kGreyBackground = 0;
 // PNG records are refused beyond what a 9000 x 9000 RGBA picture needs, before their
 // size is checked against the limit.
 constexpr uint64_t kMaxRecordBytes = uint64_t(kPictureSizeLimit) * kPictureSizeLimit * 4;
+constexpr std::string_view kOutOfMemory = "メモリが足りません。";
 
 bool isPngName(std::string_view path)
 {
@@ -52,8 +54,10 @@ ConversionEngine::ConversionEngine(const ConversionToolSettings& settings, core:
 bool ConversionEngine::PngHasAlpha(const std::string& path)
 {
     // The header tells, as the read would keep it: a 32-bit record with alpha within the
-    // record limit. The rows are left for the conversion's own read.
-    core::PngRowReader reader(path, m_png.reporter());
+    // record limit. The rows are left for the conversion's own read, which tells what is
+    // wrong with the file: the look is quiet, so nothing is told twice.
+    static const core::PngRowReader::Reporter quiet = [](std::string_view) {};
+    core::PngRowReader reader(path, quiet);
     return reader.readHeader() && reader.bitsPerPixel() == 32 && reader.alpha()
            && core::PngRecord::imageBytesFor(reader.width(), reader.height(), 32, kMaxRecordBytes) != 0;
 }
@@ -77,10 +81,18 @@ bool ConversionEngine::scaledTooLarge(int width, int height, const std::string& 
 int ConversionEngine::ConvertOne(const std::string& source, const std::string& output, ProgressSink* progress,
                                  bool overwrite)
 {
+    m_failureReason.clear();
     const Job job{source, output, core::readPictureMetadata(source), progress, overwrite};
     if (isPngName(source))
         return convertPng(job);
 
+    core::OpenRetry retry = m_dib.openRetry();
+    retry.keepWaiting = progress ? std::function<bool()>([progress] {
+        progress->pumpEvents();
+        return !progress->cancelRequested();
+    })
+                                 : std::function<bool()>();
+    m_dib.setOpenRetry(retry);
     core::Picture pic = m_dib.LoadPictureFile(source.c_str(), m_settings.scaling.rotation);
     const auto layout = core::inspectDib(pic);
     if (!layout || tooLarge(layout->width, layout->height, source))
@@ -97,8 +109,13 @@ int ConversionEngine::ConvertOne(const std::string& source, const std::string& o
 int ConversionEngine::convertPng(const Job& job)
 {
     const std::string& source = job.source;
-    if (m_png.PngOpen(source.c_str()) < 1)
+    if (m_png.PngOpen(source.c_str()) < 1) {
+        if (m_png.openFailure() == core::CPngLoad::OpenFailure::OutOfMemory)
+            m_prompter.tell(kOutOfMemory);
+        else if (const std::string text = m_png.openFailureText(source); !text.empty())
+            m_prompter.tell(text);
         return 0;
+    }
     core::PngRecord record = std::move(*m_png.GetRecord());
     m_png.PngAbort();
     if (!core::CPngLoad::RotateRecord(record, m_settings.scaling.rotation)
@@ -132,7 +149,7 @@ int ConversionEngine::convertAlphaRecord(core::PngRecord record, const Job& job)
         if (!record)
             return 0;
     }
-    return m_writer.writeAlphaRecord(job.output, record, job.overwrite, job.metadata) ? 1 : 0;
+    return m_writer.writeAlphaRecord(job.output, record, job.overwrite, job.metadata) ? 1 : writeFailed();
 }
 
 core::Picture ConversionEngine::scale(const core::Picture& pic, double ratio)
@@ -183,7 +200,13 @@ int ConversionEngine::convertPicture(core::Picture pic, const Job& job)
                           m_settings.baseColour);
     if (!pic)
         return 0;
-    return m_writer.write(type->format, job.output, pic, job.overwrite, job.metadata) ? 1 : 0;
+    return m_writer.write(type->format, job.output, pic, job.overwrite, job.metadata) ? 1 : writeFailed();
+}
+
+int ConversionEngine::writeFailed()
+{
+    m_failureReason = core::systemReason(m_writer.error());
+    return 0;
 }
 
 } // namespace cutter

@@ -36,14 +36,18 @@ public:
 
     // Converts source into the file at output. The file is written under a temporary name
     // and renamed when complete; a file already at output is replaced only with
-    // overwrite. The thumbnail goes to progress when one is given. The source's colour
-    // profile and EXIF data go with it (read before anything is written, so a file
-    // converted into its own name keeps them). 1 on success, 0 on failure (nothing is
-    // left at output then).
+    // overwrite. The thumbnail goes to progress when one is given, and while a busy
+    // source is waited for, progress handles its events and a cancel ends the wait. The
+    // source's colour profile and EXIF data go with it (read before anything is written,
+    // so a file converted into its own name keeps them). 1 on success, 0 on failure
+    // (nothing is left at output then).
     int ConvertOne(const std::string& source, const std::string& output, ProgressSink* progress,
                    bool overwrite);
+    // Why the last ConvertOne failed to write, when the system said ("No space left on
+    // device"); empty otherwise (what went wrong while reading has been told).
+    const std::string& failureReason() const { return m_failureReason; }
 
-    // True when the file is a PNG that keeps an alpha channel when read.
+    // True when the file is a PNG that keeps an alpha channel when read; tells nothing.
     bool PngHasAlpha(const std::string& path);
 
 private:
@@ -56,6 +60,8 @@ private:
         bool overwrite;
     };
     int convertPng(const Job& job);
+    // Takes the writer's reason for a failed write; 0.
+    int writeFailed();
     int convertAlphaRecord(core::PngRecord record, const Job& job);
     int convertPicture(core::Picture pic, const Job& job);
     core::Picture scale(const core::Picture& pic, double ratio);
@@ -69,6 +75,7 @@ private:
     orvik::CDibCtrlSubs m_subs;
     core::CGreyEnlarger m_greyEnlarger;
     OutputWriter m_writer;
+    std::string m_failureReason;
 };
 
 } // namespace cutter

@@ -63,9 +63,14 @@ ConversionOutcome ConvertFiles(ConversionEngine& engine, core::Prompter& prompte
             if (answer == OverwriteAnswer::OverwriteAll)
                 alwaysOverwrite = true;
         }
-        if (engine.ConvertOne(job.source, job.output, progress, exists))
+        if (engine.ConvertOne(job.source, job.output, progress, exists)) {
             written.noteWritten(job.output, writer);
-        else if (!prompter.askYesNo(conversion_text::failedQuestion(job.source)))
+            continue;
+        }
+        // A cancel pressed while the file was waited for is answered before the failure.
+        if (progress && progress->takeCancelRequest() && prompter.askYesNo(cut_out_text::kCancelQuestion))
+            return ConversionOutcome::Stopped;
+        if (!prompter.askYesNo(conversion_text::failedQuestion(job.source, engine.failureReason())))
             return ConversionOutcome::Stopped;
     }
     return ConversionOutcome::Completed;

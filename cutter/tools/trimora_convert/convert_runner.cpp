@@ -1,5 +1,6 @@
 #include "cutter/tools/trimora_convert/convert_runner.h"
 
+#include "core/file_message.h"
 #include "core/listing/picture_file_list.h"
 #include "cutter/cutout/output_path.h"
 #include "cutter/cutout/run_outputs.h"
@@ -8,6 +9,7 @@
 #include "cutter/tools/conversion/conversion_plan.h"
 #include "cutter/tools/conversion/conversion_texts.h"
 #include "cutter/tools/conversion/file_list_rows.h"
+#include "cutter/tools/command_line/file_messages.h"
 
 #include <algorithm>
 #include <atomic>
@@ -44,8 +46,9 @@ std::vector<std::string> selectSources(const ConvertOptions& options, core::Prom
     ok = true;
     if (options.folder.empty())
         return options.files;
-    const auto listing =
-        core::ListPictureFiles(options.folder, [&prompter](std::string_view text) { prompter.tell(text); });
+    const auto listing = core::ListPictureFiles(options.folder, [&](std::string_view text) {
+        prompter.tell(core::namingFile(options.folder, text));
+    });
     if (!listing) {
         ok = false;
         return {};
@@ -70,7 +73,9 @@ RunCounts runConversion(const ConvertOptions& options, const std::vector<std::st
     cutter::RunOutputs written;
     std::atomic<size_t> next{0};
     auto work = [&] {
-        cutter::ConversionEngine engine(options.settings, prompter);
+        // What the engine tells of a picture is held and printed once, naming it.
+        cutter::command_line::FileMessages messages(prompter);
+        cutter::ConversionEngine engine(options.settings, messages);
         engine.writer().setKeepMetadata(!options.stripMetadata);
         for (size_t g = next++; g < groups.size(); g = next++) {
             for (const cutter::ConversionJob* job : groups[g]) {
@@ -86,11 +91,15 @@ RunCounts runConversion(const ConvertOptions& options, const std::vector<std::st
                 if (exists && !options.overwrite) {
                     prompter.tell(job->output + ": exists, kept (--overwrite never)");
                     ++counts.kept;
-                } else if (engine.ConvertOne(job->source, job->output, nullptr, exists)) {
+                    continue;
+                }
+                messages.begin(job->source);
+                if (engine.ConvertOne(job->source, job->output, nullptr, exists)) {
                     written.noteWritten(job->output, writer);
                     ++counts.written;
+                    messages.flush();
                 } else {
-                    prompter.tell(job->source + " の変換に失敗しました。");
+                    messages.fail(job->source + " の変換に失敗しました。", engine.failureReason());
                     ++counts.failed;
                 }
             }

@@ -1,5 +1,6 @@
 // trimora-convert: Trimora's conversion tool from the command line, for scripts and
 // large folders.
+#include "core/system_reason.h"
 #include "cutter/cutout/make_folder.h"
 #include "cutter/tools/conversion/conversion_plan.h"
 #include "cutter/tools/conversion/conversion_texts.h"
@@ -8,6 +9,7 @@
 #include "cutter/tools/trimora_convert/stderr_prompter.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -64,7 +66,7 @@ int main(int argc, char** argv)
     if (!listed)
         return 1;
     if (cutter::MakeFolderWithParents(options.outFolder) != 0) {
-        prompter.tell(options.outFolder + " を作成できません。");
+        prompter.tell(core::withReason(options.outFolder + " を作成できません。", core::systemReason(errno)));
         return 1;
     }
     catchStopSignals();

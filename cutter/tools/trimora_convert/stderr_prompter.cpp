@@ -1,5 +1,7 @@
 #include "cutter/tools/trimora_convert/stderr_prompter.h"
 
+#include "cutter/tools/command_line/message_line.h"
+
 #include <cstdio>
 #include <string>
 
@@ -7,9 +9,7 @@ namespace trimora_convert {
 
 void StderrPrompter::tell(std::string_view text)
 {
-    std::string line = "trimora-convert: ";
-    line.append(text);
-    line += '\n';
+    const std::string line = cutter::command_line::messageLine("trimora-convert", text);
     const std::lock_guard<std::mutex> lock(m_mutex);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);

@@ -1,6 +1,6 @@
 #pragma once
-// The prompter of trimora-convert: every message is one line on standard error, whole
-// even when threads write at once. The conversion asks no question on the command line;
+// The prompter of trimora-convert: every message is one line on standard error
+// (cutter/tools/command_line/message_line.h), whole even when threads write at once. The conversion asks no question on the command line;
 // one that comes anyway is shown and answered No.
 
 #include "core/prompter.h"

@@ -11,9 +11,12 @@
 #include "core/row_progress.h"
 #include "cutter/document/frame_info_file.h"
 #include "cutter/document/trimora_doc.h"
+#include "cutter/tools/command_line/file_messages.h"
+#include "core/system_reason.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <future>
 #include <map>
@@ -27,8 +30,13 @@ namespace {
 
 // A picture opened with its layout laid over it, ready to be cut.
 struct OpenPicture {
-    OpenPicture(core::Prompter& prompter, core::Profile& profile) : doc(prompter, profile, writer) {}
+    OpenPicture(core::Prompter& prompter, core::Profile& profile)
+        : messages(prompter), doc(messages, profile, writer)
+    {
+    }
 
+    // What the document tells of the picture, held and printed once naming it.
+    cutter::command_line::FileMessages messages;
     // The document is never saved; it needs a writer all the same.
     cutter::DocumentPictureWriter writer;
     cutter::CTrimoraDoc doc;
@@ -126,20 +134,20 @@ public:
 private:
     void work(const std::vector<PathGroup>& groups)
     {
-        cutter::CutOutEngine engine(m_prompter);
-        engine.worker().setReporter([this](std::string_view t) { m_prompter.message(t); });
-        engine.writer().setPngReporter([this](std::string_view t) { m_prompter.message(t); });
+        // What the engine tells of a frame is held and printed once, naming its file.
+        cutter::command_line::FileMessages messages(m_prompter);
+        cutter::CutOutEngine engine(messages);
         engine.writer().setKeepMetadata(!m_options.stripMetadata);
         if (m_guarded)
             engine.writer().setReplaceGate([progress = m_progress] { return progress->waitForEnd(); });
         for (size_t g = m_next++; g < groups.size(); g = m_next++) {
             if (m_progress && !m_progress->waitForRows(groups[g].rowsNeeded))
                 continue;
-            cutGroup(engine, groups[g]);
+            cutGroup(engine, messages, groups[g]);
         }
     }
 
-    void cutGroup(cutter::CutOutEngine& engine, const PathGroup& group)
+    void cutGroup(cutter::CutOutEngine& engine, cutter::command_line::FileMessages& messages, const PathGroup& group)
     {
         for (int slot : group.slots) {
             const std::string writer = cutter::frameWriterName(slot, m_doc.pathName());
@@ -154,13 +162,15 @@ private:
                 ++m_counts.kept;
                 continue;
             }
+            messages.begin(group.path);
             if (engine.CutOutFrame(m_doc, slot, group.path, nullptr, exists)) {
                 m_written.noteWritten(group.path, writer);
                 ++m_counts.written;
                 if (m_guarded && !exists)
                     noteAdded(group.path);
+                messages.flush();
             } else {
-                m_prompter.message(group.path + " の切り出しに失敗しました。");
+                messages.fail(group.path + " の切り出しに失敗しました。", engine.failureReason());
                 ++m_counts.failed;
             }
         }
@@ -204,7 +214,7 @@ RunCounts CutRunner::run()
 {
     RunCounts counts;
     if (cutter::MakeFolderWithParents(m_options.outFolder) != 0) {
-        m_prompter.message(m_options.outFolder + " を作成できません。");
+        m_prompter.message(core::withReason(m_options.outFolder + " を作成できません。", core::systemReason(errno)));
         counts.picturesFailed = int(m_options.pictures.size());
         return counts;
     }
@@ -215,21 +225,25 @@ RunCounts CutRunner::run()
     auto open = [this, cutWhileDecoding](const std::string& picture) -> std::unique_ptr<OpenPicture> {
         auto opened = std::make_unique<OpenPicture>(m_prompter, m_profile);
         cutter::CTrimoraDoc& doc = opened->doc;
-        doc.worker().setReporter([this](std::string_view t) { m_prompter.message(t); });
-        doc.pngObject().setReporter([this](std::string_view t) { m_prompter.message(t); });
+        opened->messages.begin(picture);
         if (m_options.pattern)
             doc.DefaultFrame().outputName = *m_options.pattern;
         if (cutWhileDecoding)
             opened->rowsToCome = doc.OpenDocumentDecodingRows(picture);
         if (!opened->rowsToCome && !doc.OnOpenDocument(picture)) {
-            m_prompter.message(picture + ": the picture could not be opened");
+            opened->messages.fail(picture + ": the picture could not be opened");
             return nullptr;
         }
         const std::string layout = m_options.layout.empty() ? layoutBeside(picture) : m_options.layout;
-        if (!cutter::ReadFrameInfo(doc, layout)) {
-            m_prompter.message(picture + ": no frames read from " + layout);
+        int error = 0;
+        if (!cutter::ReadFrameInfo(doc, layout, &error)) {
+            opened->messages.fail(picture + ": no frames read from " + layout, core::systemReason(error));
             return nullptr;
         }
+        // What opening had to say besides (libpng's warnings) while the rows to come are
+        // still held for the decode's end.
+        if (!opened->rowsToCome)
+            opened->messages.flush();
         return opened;
     };
 
@@ -255,8 +269,10 @@ RunCounts CutRunner::run()
         std::vector<PathGroup> groups = groupByPath(current->doc, m_options.outFolder);
         if (!current->rowsToCome) {
             cutter.cut(groups, m_options.jobs);
-        } else if (!cutter.cutWhileDecoding(std::move(groups), m_options.jobs, *current->rowsToCome)) {
-            m_prompter.message(pictures[i] + ": the picture could not be opened");
+        } else if (cutter.cutWhileDecoding(std::move(groups), m_options.jobs, *current->rowsToCome)) {
+            current->messages.flush();
+        } else {
+            current->messages.fail(pictures[i] + ": the picture could not be opened");
             ++counts.picturesFailed;
         }
     }

@@ -1,6 +1,7 @@
 #include "cutter/tools/trimora_cut/flag_prompter.h"
 
 #include "cutter/document/document_messages.h"
+#include "cutter/tools/command_line/message_line.h"
 
 #include <cstdio>
 #include <string>
@@ -9,9 +10,7 @@ namespace trimora_cut {
 
 void FlagPrompter::message(std::string_view text)
 {
-    std::string line = "trimora-cut: ";
-    line.append(text);
-    line += '\n';
+    const std::string line = cutter::command_line::messageLine("trimora-cut", text);
     const std::lock_guard<std::mutex> lock(m_mutex);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);

@@ -3,15 +3,18 @@
 #include "core/orvik32.h"
 #include "core/loading/loader_fixture.h"
 #include "psd/psd_test_writer.h"
+#include "support/child_run.h"
 #include "support/file_bytes.h"
 #include "support/picture_builders.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
-#include <thread>
+#include <optional>
 
 using core::Picture;
 using loadtest::Loader;
@@ -131,32 +134,92 @@ TEST(LoadPictureFile, UnknownContentIsRefused)
     EXPECT_EQ(loader.messages, Messages{"扱えないファイルです"});
 }
 
-TEST(LoadPictureFile, MissingFileIsReportedAfterTwoRoundsOfTries)
+// An open is tried again only while its failure may pass (here the process has used up
+// its descriptors, as while many files are open at once); a missing file or a refused
+// permission is told at once, each with the system's reason. The wait asks before each
+// round whether to go on, so a cancel ends it.
+TEST(LoadPictureFile, OnlyABusyFileIsWaitedForAndEveryFailureSaysWhy)
 {
     testpic::TempDir dir;
-    const std::string path = dir.file("gone.bmp");
-    Loader loader;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(loader.ctrl.LoadPictureFile(path.c_str(), 0));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4)); // 2 x 2 waits
-    EXPECT_EQ(loader.messages, Messages{path + " ﾌｧｲﾙが見つかりません｡"});
+    const std::string present = dir.file("present.bmp"), locked = dir.file("locked.bmp");
+    loadtest::writeRecord(present, colourful(3, 3));
+    loadtest::writeRecord(locked, colourful(3, 3));
+    ::chmod(locked.c_str(), 0);
+    const bool permissions = testpic::permissionsCanHold(dir.path().string());
+    struct Case {
+        const char* what;
+        std::string path;
+        bool descriptorsUsedUp;
+        std::string message;
+        int rounds;  // how often the wait was asked whether to go on
+    };
+    const Case cases[] = {
+        {"missing", dir.file("gone.bmp"), false,
+         dir.file("gone.bmp") + " ﾌｧｲﾙが見つかりません｡\nNo such file or directory", 0},
+        {"not to be read by this user", locked, false, locked + "\nファイルが開けません\nPermission denied", 0},
+        {"busy until the wait is given up", present, true, present + "\nファイルが開けません\nToo many open files", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.path == locked && !permissions)
+            continue;
+        const testpic::ChildResult r = testpic::runInChild({.ordinaryUser = true}, [&](std::string& output) {
+            Loader loader;
+            std::optional<testpic::UsedUpDescriptors> usedUp;
+            if (c.descriptorsUsedUp)
+                usedUp.emplace();
+            int rounds = 0;
+            // The third round gives up, and the descriptors are free again for what follows.
+            loader.ctrl.setOpenRetry({.attempts = 100,
+                                      .delay = std::chrono::milliseconds(1),
+                                      .keepWaiting = [&] {
+                                          if (++rounds < 3)
+                                              return true;
+                                          if (usedUp)
+                                              usedUp->release();
+                                          return false;
+                                      }});
+            const bool loaded = bool(loader.ctrl.LoadPictureFile(c.path.c_str(), 0));
+            for (const std::string& m : loader.messages)
+                output += m + "|";
+            output += std::to_string(rounds);
+            return loaded;
+        });
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 0) << "nothing loaded";
+        EXPECT_EQ(r.output, c.message + "|" + std::to_string(c.rounds));
+    }
+    ::chmod(locked.c_str(), 0644);
 }
 
-TEST(LoadPictureFile, FileThatAppearsLateIsStillLoaded)
+// A file that opens but holds no sound picture of its type is told as damaged, in the
+// type's own words; what cannot be opened at all is told with the system's reason.
+TEST(LoadPictureFile, DamagedFilesAreToldApartFromUnreadableOnes)
 {
     testpic::TempDir dir;
-    const std::string path = dir.file("late.bmp");
-    Loader loader;
-    loader.ctrl.setOpenRetry({.attempts = 100, .delay = std::chrono::milliseconds(5)});
-    std::thread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // ten tries late
-        loadtest::writeRecord(path + ".part", colourful(3, 3));
-        std::filesystem::rename(path + ".part", path);
-    });
-    Picture pic = loader.ctrl.LoadPictureFile(path.c_str(), 0);
-    writer.join();
-    EXPECT_TRUE(pic);
-    EXPECT_EQ(loader.messages, Messages{});
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string message;
+    };
+    const std::vector<uint8_t> tiffHeaderOnly = {'I', 'I', 42, 0, 0x40, 0, 0, 0};
+    const std::vector<uint8_t> gifHeaderOnly = {'G', 'I', 'F', '8', '9', 'a'};
+    const std::vector<uint8_t> jpegHeaderOnly = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16};
+    const std::vector<uint8_t> bmpHeaderOnly = {'B', 'M', 0, 0};
+    const Case cases[] = {
+        {"cut.tif", tiffHeaderOnly, "TIFF 読み込み不良"},
+        {"cut.gif", gifHeaderOnly, "GIF 読み込み不良"},
+        {"cut.jpg", jpegHeaderOnly, "JPG 解凍エラー"},
+        {"cut.bmp", bmpHeaderOnly, "BMP ﾌｧｲﾙが不良です"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        testpic::writeFileBytes(path, c.bytes);
+        Loader loader;
+        EXPECT_FALSE(loader.ctrl.LoadPictureFile(path.c_str(), 0));
+        EXPECT_EQ(loader.messages, Messages{c.message});
+    }
 }
 
 TEST(LoadPictureFile, SizeLimitRefusesOneDotOverAndTakesTheLimitItself)
@@ -240,13 +303,13 @@ TEST(LoadPictureFile, DamagedBmpFilesAreRefusedNeverReadBeyond)
         EXPECT_EQ(loader.messages, Messages{c.message});
     }
 
-    // Headers cut short: refused without a message.
+    // Headers cut short: a damaged file, and said so.
     Picture pic = testpic::make(4, 4, 24);
     std::vector<uint8_t> cut(pic.data(), pic.data() + 30);
     testpic::writeFileBytes(dir.file("cut.bmp"), cut);
     Loader loader;
     EXPECT_FALSE(loader.ctrl.LoadPictureFile(dir.file("cut.bmp").c_str(), 0));
-    EXPECT_EQ(loader.messages, Messages{});
+    EXPECT_EQ(loader.messages, Messages{"BMP ﾌｧｲﾙが不良です"});
 }
 
 TEST(LoadPictureFile, CorruptFilesOfEachTypeGiveTheirMessages)
@@ -259,12 +322,14 @@ TEST(LoadPictureFile, CorruptFilesOfEachTypeGiveTheirMessages)
     ASSERT_EQ(orvik::CGifLoad().GifSave(gif.c_str(), core::CDibCtrl().Reduce24to8(original)), 0);
     ASSERT_EQ(core::CPngLoad().PngSave(png.c_str(), original), 0);
 
+    // Cut after the mark the file opens but is damaged: the type's own text of a damaged
+    // file, never the text of a file that cannot be read. libpng tells what it found itself.
     struct Case { std::string path; size_t keep; const char* message; };
     const Case cases[] = {
-        {jpg, 4, "jpg_open: ファイルアクセスエラー"},
-        {tif, 4, "tif_open: ファイルアクセスエラー"},
-        {gif, 4, "GifOpen: ファイルアクセスエラー"},
-        {png, 4, "PngOpen: ファイルアクセスエラー"},
+        {jpg, 4, "JPG 解凍エラー"},
+        {tif, 4, "TIFF 読み込み不良"},
+        {gif, 4, "GIF 読み込み不良"},
+        {png, 4, "PNG ファイルではありません。- "},
         {jpg, 0, "JPG 解凍エラー"},
     };
     for (const Case& c : cases) {
@@ -278,8 +343,8 @@ TEST(LoadPictureFile, CorruptFilesOfEachTypeGiveTheirMessages)
         testpic::writeFileBytes(damaged, bytes);
         Loader loader;
         EXPECT_FALSE(loader.ctrl.LoadPictureFile(damaged.c_str(), 0));
-        ASSERT_FALSE(loader.messages.empty());
-        EXPECT_EQ(loader.messages.back(), c.message);
+        ASSERT_EQ(loader.messages.size(), 1u) << "told once";
+        EXPECT_EQ(loader.messages.back().rfind(c.message, 0), 0u) << loader.messages.back();
     }
 }
 

@@ -149,18 +149,15 @@ std::vector<ReadCase> readCases()
     interlaced.interlaced = true;
     cases.push_back({"interlaced RGB", interlaced, 24, rgb});
 
-    PngImage grey8 = image(PNG_COLOR_TYPE_GRAY, 8);
-    grey8.rows = samples(kW, kH, 1, 8, [&](int x, int y, int) { return grey(x, y); });
-    cases.push_back({"grey", grey8, 0, {}});
-
-    PngImage grey1 = image(PNG_COLOR_TYPE_GRAY, 1);
-    grey1.rows = {0xA0, 0x40};
-    cases.push_back({"1-bit grey", grey1, 0, {}});
-
-    PngImage greyKey = grey8;
+    // Grey without transparency is read as grey (grey_png_test.cpp); a transparent grey
+    // makes a record with alpha like any other transparency.
+    PngImage greyKey = image(PNG_COLOR_TYPE_GRAY, 8);
+    greyKey.rows = samples(kW, kH, 1, 8, [&](int x, int y, int) { return grey(x, y); });
     greyKey.hasTransparentColour = true;
     greyKey.transparentColour.gray = png_uint_16(grey(0, 0));
-    cases.push_back({"grey with tRNS", greyKey, 0, {}});
+    cases.push_back({"grey with tRNS", greyKey, 32, [&](int x, int y) {
+                         return grey(x, y) * 0x010101u | (x == 0 && y == 0 ? 0u : 0xFF000000u);
+                     }});
     return cases;
 }
 

@@ -30,6 +30,7 @@ public:
     }
     void pumpEvents() override { ++pumps; }
     bool takeCancelRequest() override { return ++polls == cancelAtPoll; }
+    bool cancelRequested() const override { return polls + 1 == cancelAtPoll; }
     void end() override { events.push_back("end"); }
 
     Texts events;
@@ -191,12 +192,13 @@ TEST_F(CutOutLoopTest, AFailedFrameAsksWhetherToGoOn)
     }
 }
 
-TEST_F(CutOutLoopTest, AMissingFolderFailsEveryFrameWithTheQuestion)
+TEST_F(CutOutLoopTest, AMissingFolderFailsEveryFrameWithTheQuestionAndTheReason)
 {
     addNamed("a", 0);
     prompter.answerYesNo(false);
     EXPECT_FALSE(run(cutter::kOverwriteAsk, false, outFile("missing")));
-    EXPECT_EQ(prompter.shown(), (Texts{outFile("missing/a.bmp") + " の切り出しに失敗しました。処理を続けますか？"}));
+    EXPECT_EQ(prompter.shown(), (Texts{outFile("missing/a.bmp")
+                                       + " の切り出しに失敗しました。処理を続けますか？\nNo such file or directory"}));
 }
 
 TEST_F(CutOutLoopTest, ATrailingSeparatorGivesTheSamePaths)

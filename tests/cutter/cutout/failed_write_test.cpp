@@ -1,66 +1,39 @@
-// Writes that really fail over a user's existing file: a file system that takes no more
-// than a few bytes (a file-size limit in a child process, SIGXFSZ ignored so that the
-// write itself fails). The old file must survive byte for byte, no temporary file may be
-// left, and what the writers have to say must reach the program's message box.
+// Writes that really fail: over a user's existing file on a file system that takes no
+// more than a few bytes (a file-size limit in a child process), and into a folder the user
+// may not write to. The old file must survive byte for byte, no temporary file may be
+// left, and what the writers have to say, with the system's reason, must reach the
+// program's message box.
 #include "cut_out_fixture.h"
 
+#include "cutter/document/frame_info_commands.h"
 #include "cutter/document/frame_info_file.h"
+#include "support/child_run.h"
 #include "support/file_bytes.h"
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace cuttest {
 namespace {
 
 constexpr rlim_t kFileSizeLimit = 40; // under any complete picture or layout file
 
-struct ChildResult {
-    bool exited = false;
-    int status = -1;
-    std::string shown; // the prompter's texts, one a line
-};
-
 class FailedWriteTest : public CutOutTest {
 protected:
-    // Runs body in a child whose files may not grow beyond kFileSizeLimit bytes; body's
-    // result becomes the exit status (1 for true), the texts it showed come back. With
-    // killed the limit ends the child itself (the signal's default), as "ulimit -f" does.
-    ChildResult runWithFullDisk(const std::function<bool()>& body, bool killed = false)
+    // Runs body in a child under the conditions; body's result becomes the exit status
+    // (1 for true), the texts it showed come back, one a line.
+    testpic::ChildResult runInChild(const testpic::ChildConditions& conditions, const std::function<bool()>& body)
     {
-        int pipeEnds[2];
-        EXPECT_EQ(::pipe(pipeEnds), 0);
-        const pid_t child = ::fork();
-        EXPECT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            std::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
-            rlimit limit{};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = kFileSizeLimit;
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                ::_exit(3);
+        return testpic::runInChild(conditions, [&](std::string& output) {
             const bool result = body();
-            std::string shown;
             for (const std::string& text : prompter.shown())
-                shown += text + "\n";
-            (void)!::write(pipeEnds[1], shown.data(), shown.size());
-            ::_exit(result ? 1 : 0);
-        }
-        ::close(pipeEnds[1]);
-        ChildResult r;
-        char buffer[512];
-        for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-            r.shown.append(buffer, size_t(got));
-        ::close(pipeEnds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        r.exited = WIFEXITED(status);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+                output += text + "\n";
+            return result;
+        });
+    }
+    // With killed the limit ends the child itself (the signal's default), as "ulimit -f" does.
+    testpic::ChildResult runWithFullDisk(const std::function<bool()>& body, bool killed = false)
+    {
+        return runInChild({.fileSizeLimit = kFileSizeLimit, .killedAtLimit = killed}, body);
     }
 };
 
@@ -89,9 +62,9 @@ TEST_F(FailedWriteTest, TheOldFileSurvivesAndTheWriterIsHeard)
          },
          {}},
         {"picture saved as PNG", "picture.png", [&](const std::string& path) { return doc->SavePicture(path); },
-         {"ERROR(libpng): ", "画像ファイルのセーブに失敗しました。"}},
+         {"ERROR(libpng): ", "画像ファイルのセーブに失敗しました。", "File too large"}},
         {"picture saved as JPEG", "picture.jpg", [&](const std::string& path) { return doc->SavePicture(path); },
-         {"画像ファイルのセーブに失敗しました。"}},
+         {"画像ファイルのセーブに失敗しました。", "File too large"}},
         {"layout stored", "layout.wif", [&](const std::string& path) { return cutter::StoreFrameInfo(*doc, path); },
          {}},
     };
@@ -100,16 +73,16 @@ TEST_F(FailedWriteTest, TheOldFileSurvivesAndTheWriterIsHeard)
         SCOPED_TRACE(c.what);
         const std::string path = outFile(c.name);
         testpic::writeFileBytes(path, old);
-        const ChildResult r = runWithFullDisk([&] { return c.write(path); });
+        const testpic::ChildResult r = runWithFullDisk([&] { return c.write(path); });
         ASSERT_TRUE(r.exited);
         EXPECT_EQ(r.status, 0) << "the write was reported as done";
         EXPECT_EQ(testpic::readFileBytes(path), old);
         EXPECT_EQ(outputNames(), (std::set<std::string>{c.name})) << "a temporary file was left";
         std::vector<std::string> shown;
-        for (size_t at = 0, end; (end = r.shown.find('\n', at)) != std::string::npos; at = end + 1)
+        for (size_t at = 0, end; (end = r.output.find('\n', at)) != std::string::npos; at = end + 1)
             if (end > at)
-                shown.push_back(r.shown.substr(at, end - at));
-        ASSERT_EQ(shown.size(), c.texts.size()) << r.shown;
+                shown.push_back(r.output.substr(at, end - at));
+        ASSERT_EQ(shown.size(), c.texts.size()) << r.output;
         for (size_t i = 0; i < shown.size(); ++i)
             EXPECT_EQ(shown[i].rfind(c.texts[i], 0), 0u) << shown[i];
         std::filesystem::remove(path);
@@ -120,7 +93,7 @@ TEST_F(FailedWriteTest, TheOldFileSurvivesAndTheWriterIsHeard)
         SCOPED_TRACE(std::string(c.what) + ", killed");
         const std::string path = outFile(c.name);
         testpic::writeFileBytes(path, old);
-        const ChildResult r = runWithFullDisk([&] { return c.write(path); }, true);
+        const testpic::ChildResult r = runWithFullDisk([&] { return c.write(path); }, true);
         EXPECT_FALSE(r.exited);
         EXPECT_EQ(testpic::readFileBytes(path), old);
         EXPECT_EQ(outputNames(), (std::set<std::string>{c.name})) << "a part file was left";
@@ -134,6 +107,26 @@ TEST_F(FailedWriteTest, TheOldFileSurvivesAndTheWriterIsHeard)
         testpic::writeFileBytes(path, old);
         EXPECT_TRUE(c.write(path));
         EXPECT_NE(testpic::readFileBytes(path), old);
+    }
+}
+
+TEST_F(FailedWriteTest, AFailedFrameSaysWhy)
+{
+    if (!testpic::permissionsCanHold(out.path().string()))
+        GTEST_SKIP() << "permissions cannot be made to hold here";
+    openPicture(testpic::photoLike(200, 150));
+    addFrame({2, 2, 198, 148}, "frame");
+    for (const testpic::WriteFailure& c : testpic::writeFailures(kFileSizeLimit)) {
+        SCOPED_TRACE(c.what);
+        const testpic::ReadOnlyWhile closed(out.path().string(), c.folderReadOnly);
+        const testpic::ChildResult r = runInChild(c.conditions, [&] {
+            prompter.answerYesNo(true);  // go on after the failed frame
+            return engine.CutOutFrames(*doc, out.path().string(), cutter::kOverwriteAlways, false, {});
+        });
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1) << "the run went on to its end";
+        EXPECT_EQ(r.output, outFile("frame.bmp") + " の切り出しに失敗しました。処理を続けますか？\n" + c.reason + "\n");
+        EXPECT_TRUE(outputNames().empty());
     }
 }
 

@@ -3,18 +3,21 @@
 #include "core/dib_ctrl.h"
 #include "core/orvik32.h"
 #include "core/png/png_load.h"
+#include "core/png/grey_png_sources.h"
 #include "core/png/record_builders.h"
 #include "cutter/cutout/document_picture_writer.h"
 #include "cutter/document/frame_info_file.h"
 #include "cutter/document/trimora_doc.h"
 #include "cutter/tools/trimora_cut/cut_options.h"
 #include "cutter/tools/trimora_cut/ini_profile.h"
+#include "cutter/damaged_pictures.h"
 #include "cutter/own_output_cases.h"
 #include "support/in_memory_profile.h"
 #include "support/picture_builders.h"
 #include "support/file_bytes.h"
 #include "support/sample_metadata.h"
 #include "support/scripted_prompter.h"
+#include "support/child_run.h"
 #include "support/shell_quote.h"
 #include "support/temp_dir.h"
 
@@ -65,18 +68,21 @@ class TrimoraCutTest : public ::testing::Test {
 protected:
     TrimoraCutTest() { fs::create_directories(dir.path() / "config" / "QM-KESTREL"); }
 
-    // Runs the program with the arguments, after the shell commands before (a limit, say);
+    // Runs the program with the arguments (in a child under the conditions, when given);
     // its exit status and standard error.
-    int run(const std::string& args, const std::string& before = "")
+    int run(const std::string& args, const testpic::ChildConditions* conditions = nullptr)
     {
-        const std::string command = before + testpic::sanitizerExitCodes() + "XDG_CONFIG_HOME="
+        const std::string command = testpic::sanitizerExitCodes() + "XDG_CONFIG_HOME="
                                     + quoted((dir.path() / "config").string()) + " " + quoted(TRIMORA_CUT_PATH) + " "
                                     + args + " 2>" + quoted(dir.file("stderr"));
-        const int status = std::system(command.c_str());
+        const int status = testpic::runCommand(command, conditions);
         errors = readFile(dir.file("stderr"));
         EXPECT_FALSE(testpic::hasSanitizerReport(errors)) << errors;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
+
+    // The lines of the errors that name the text.
+    std::vector<std::string> linesNaming(const std::string& text) const { return testpic::linesContaining(errors, text); }
 
     // A layout file of the frames, stored by the document as the windowed program does.
     std::string layout(const std::string& name, const std::vector<Frame>& frames)
@@ -305,6 +311,64 @@ TEST_F(TrimoraCutTest, ARunNeverReplacesAFileItWrote)
     }
 }
 
+TEST_F(TrimoraCutTest, GreyPngsAreCutAsImageMagickReadsThem)
+{
+    const std::vector<pngtest::GreySource> sources = pngtest::writeGreySources(dir.path().string());
+    if (!pngtest::haveImageMagick())
+        GTEST_SKIP() << "no ImageMagick to compare with";
+    // One frame at 100 %: an 8-bit palette BMP, which keeps a grey picture's levels as
+    // they are; with a transparent grey every frame is a PNG with alpha.
+    const Rect frame{5, 3, 30, 20};
+    const std::string wif = layout("grey.wif", {{frame, 1}});
+    for (const pngtest::GreySource& source : sources) {
+        SCOPED_TRACE(source.name);
+        const std::string out = outDir("grey-" + source.name);
+        ASSERT_EQ(run("--layout " + quoted(wif) + " --out " + quoted(out) + " " + quoted(source.path)), 0) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "nothing to say but the counts: " << errors;
+        const std::string base = source.name.substr(0, source.name.size() - 4) + "-1";
+        const std::string file = out + "/" + base + (source.transparent ? ".png" : ".bmp");
+        EXPECT_TRUE(pngtest::readsAsTheSource(source, file, dir.path().string(), frame.left, frame.top,
+                                              frame.width(), frame.height()));
+    }
+}
+
+TEST_F(TrimoraCutTest, EveryMessageNamesItsPictureOnceAndSaysWhy)
+{
+    const std::string wif = layout("any.wif", {{{0, 0, 30, 20}}});
+    std::vector<RefusedPicture> cases = writeDamagedPictures(dir.path());
+    cases.push_back({"gone.jpg", "ﾌｧｲﾙが見つかりません｡: No such file or directory"});
+    std::string pictures;
+    for (const RefusedPicture& c : cases)
+        pictures += " " + quoted(dir.file(c.file));
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        EXPECT_EQ(run("--jobs " + std::string(jobs) + " --layout " + quoted(wif) + " --out " + quoted(outDir("o"))
+                      + pictures),
+                  1);
+        EXPECT_NE(errors.find("0 written, 0 kept, 0 failed, 4 picture(s) not cut"), std::string::npos) << errors;
+        for (const RefusedPicture& c : cases) {
+            SCOPED_TRACE(c.file);
+            const std::string path = dir.file(c.file);
+            const std::vector<std::string> lines = linesNaming(path);
+            ASSERT_EQ(lines.size(), 1u) << errors;
+            EXPECT_EQ(lines[0].rfind("trimora-cut: " + path + ": the picture could not be opened: ", 0), 0u) << lines[0];
+            EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+            EXPECT_EQ(lines[0].find("ファイルアクセスエラー"), std::string::npos) << lines[0];
+        }
+    }
+
+    // A frame that cannot be written says why: a disk with room for the messages, not for
+    // the frame.
+    const std::string picture = bmpPicture("page.bmp", 120, 90);
+    const std::string whole = layout("whole.wif", {{{0, 0, 120, 90}}});
+    const testpic::ChildConditions fullDisk{.fileSizeLimit = 4096};
+    EXPECT_EQ(run("--layout " + quoted(whole) + " --out " + quoted(outDir("full")) + " " + quoted(picture), &fullDisk), 1);
+    const std::string frame = outDir("full") + "/page-1.bmp";
+    EXPECT_EQ(linesNaming(frame),
+              std::vector<std::string>{"trimora-cut: " + frame + " の切り出しに失敗しました。: File too large"})
+        << errors;
+}
+
 TEST_F(TrimoraCutTest, AlphaFlagAnswersTheDocumentsQuestions)
 {
     const core::PngRecord record = pngtest::makeRecord(40, 30, 32, true, [](int x, int y) {
@@ -461,9 +525,10 @@ TEST_F(TrimoraCutTest, ARunThatDiesAtAnyMomentLeavesOldFilesOrWholeNewOnesAndNoP
             std::ofstream(out + "/" + name) << "old";
     };
     // A full disk: the file-size limit ends the program at its first large write.
+    const testpic::ChildConditions killedAtLimit{.fileSizeLimit = 64 * 512, .killedAtLimit = true};
     const std::string full = outDir("full");
     oldFiles(full);
-    EXPECT_NE(run("--overwrite always --out " + quoted(full) + " " + quoted(picture), "ulimit -f 64; "), 0);
+    EXPECT_NE(run("--overwrite always --out " + quoted(full) + " " + quoted(picture), &killedAtLimit), 0);
     check(full);
 
     std::mt19937 random(7);

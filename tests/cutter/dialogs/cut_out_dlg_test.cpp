@@ -348,7 +348,7 @@ private slots:
         typeFolder(*dlg, folder);
         click(*dlg, "okButton");
         QCOMPARE(shown(prompter),
-                 folder + " は存在しません。作成しますか？ | " + folder + " を作成できません。");
+                 folder + " は存在しません。作成しますか？ | " + folder + " を作成できません。\nNot a directory");
         QCOMPARE(dlg->result(), int(QDialog::Rejected));
     }
 

@@ -299,7 +299,7 @@ TEST(FrameInfoFile, StoreFailureIsToldAndClearsTheFlag)
     ScriptedDialogs dialogs;
     dialogs.storePath = dir.file("missing-folder/x.wif");
     EXPECT_FALSE(storeFrameInfoCommand(*source.doc, dialogs));
-    EXPECT_EQ(source.prompter.shown(), Texts{std::string(text::kStoreFailed)});
+    EXPECT_EQ(source.prompter.shown(), Texts{std::string(text::kStoreFailed) + "\nNo such file or directory"});
     EXPECT_FALSE(source.doc->framesUnsaved());
 
     dialogs.storePath.clear();   // cancelled dialog: nothing happens
@@ -387,7 +387,7 @@ TEST(FrameInfoFile, FailedReadsAreReportedByTheCommand)
     const std::vector<std::pair<std::string, Texts>> cases = {
         {empty, {std::string(text::kReadFailed)}},
         {notes, {std::string(text::kNotFrameInfo), std::string(text::kReadFailed)}},
-        {dir.file("absent.wif"), {std::string(text::kReadFailed)}},
+        {dir.file("absent.wif"), {std::string(text::kReadFailed) + "\nNo such file or directory"}},
     };
     for (const auto& [path, shown] : cases) {
         SCOPED_TRACE(path);

@@ -148,12 +148,12 @@ TEST_F(PictureOpenTest, APngWithoutAlphaAsksNothing)
     EXPECT_EQ(testpic::pixel(doc->picture(), 2, 1), 81u);
 }
 
-TEST_F(PictureOpenTest, ANonPngUnderAPngNameFailsWithMessages)
+TEST_F(PictureOpenTest, ANonPngUnderAPngNameFailsWithOneMessage)
 {
+    // What the reader found is told once; it is no file that could not be read.
     const std::string path = files.bmp("fake.png", testpic::photoLike(2, 2));
     EXPECT_FALSE(doc->LoadPicture(path));
-    ASSERT_FALSE(prompter.shown().empty());
-    EXPECT_EQ(prompter.shown().back(), "PngOpen: ファイルアクセスエラー");
+    EXPECT_EQ(prompter.shown(), testpic::Texts{"PNG ファイルではありません。- " + path});
     EXPECT_FALSE(doc->pictureLoaded());
 }
 

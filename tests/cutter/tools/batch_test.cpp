@@ -176,7 +176,7 @@ TEST_F(BatchRunTest, WaysOutBeforeTheEnd)
         HeadlessHost host(prompter, profile);
         prompter.answerYesNo(true);
         EXPECT_EQ(cutter::RunBatch(host, profile, prompter), cutter::BatchOutcome::NoFolder);
-        EXPECT_EQ(prompter.shown().back(), cutter::batch_text::cannotCreateFolder(settings.outFolder));
+        EXPECT_EQ(prompter.shown().back(), cutter::batch_text::cannotCreateFolder(settings.outFolder) + "\nNot a directory");
     }
     {
         SCOPED_TRACE("no frame in the frame info file");
@@ -187,7 +187,7 @@ TEST_F(BatchRunTest, WaysOutBeforeTheEnd)
         cutter::writeBatchSettings(profile, settings);
         HeadlessHost host(prompter, profile);
         EXPECT_EQ(cutter::RunBatch(host, profile, prompter), cutter::BatchOutcome::NoFrameInfo);
-        EXPECT_EQ(prompter.shown().back(), cutter::batch_text::kNoFrameInfo);
+        EXPECT_EQ(prompter.shown().back(), std::string(cutter::batch_text::kNoFrameInfo) + "\nNo such file or directory");
         EXPECT_TRUE(host.document().hasPicture()) << "the picture stays open";
         EXPECT_FALSE(host.document().batchMode());
         EXPECT_EQ(cutter::readBatchList(profile, cutter::fileExists)[0].mark, cutter::kMarkPending);

@@ -6,6 +6,10 @@
 #include "core/png/record_builders.h"
 #include "cutter/cutout/scripted_overwrite.h"
 #include "cutter/tools/conversion/conversion_texts.h"
+#include "cutter/cutout/cut_out_texts.h"
+#include "support/child_run.h"
+
+#include <utility>
 
 namespace cuttest {
 namespace {
@@ -202,6 +206,87 @@ TEST_F(ConversionTest, ARunNeverReplacesAFileItWrote)
               (Texts{std::string(cutter::conversion_text::kNoPlaceholderQuestion), clash("b.bmp"), clash("c.bmp")}));
     // The file from before the run was replaced, as asked; the run's own was not.
     EXPECT_EQ(testpic::colourAt(readBack("same.bmp"), 0, 0), 0x111111u);
+}
+
+TEST_F(ConversionTest, AFailedFileSaysWhy)
+{
+    if (!testpic::permissionsCanHold(dir.path().string()))
+        GTEST_SKIP() << "permissions cannot be made to hold here";
+    addPicture("a.bmp", testpic::photoLike(100, 80));
+    for (const testpic::WriteFailure& c : testpic::writeFailures(40)) {
+        SCOPED_TRACE(c.what);
+        const testpic::ReadOnlyWhile closed(output().string(), c.folderReadOnly);
+        const testpic::ChildResult r = testpic::runInChild(c.conditions, [&](std::string& shown) {
+            prompter.answerYesNo(true);  // go on after the failed file
+            const bool completed = run({"a.bmp"}) == ConversionOutcome::Completed;
+            for (const std::string& text : prompter.shown())
+                shown += text + "\n";
+            return completed;
+        });
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.output,
+                  (source() / "a.bmp").string() + " の変換に失敗しました。処理を続けますか？\n" + c.reason + "\n");
+        EXPECT_TRUE(namesIn(output()).empty());
+    }
+}
+
+// Once armed, presses cancel at the second look at the window: the first is the run's own
+// before the file, the second comes while the file is waited for (the descriptors are
+// given back then, for what follows).
+class CancelWhileWaiting : public cutter::ProgressSink {
+public:
+    void arm(testpic::UsedUpDescriptors& usedUp) { m_usedUp = &usedUp; }
+    void begin(int) override {}
+    void setText(std::string_view) override {}
+    void setPosition(int, std::string_view) override {}
+    void setThumbnail(const core::Picture&) override {}
+    void pumpEvents() override
+    {
+        if (m_usedUp && ++pumps == 2) {
+            m_pressed = true;
+            m_usedUp->release();
+        }
+    }
+    bool takeCancelRequest() override { return std::exchange(m_pressed, false); }
+    bool cancelRequested() const override { return m_pressed; }
+    void end() override {}
+    int pumps = 0;
+
+private:
+    testpic::UsedUpDescriptors* m_usedUp = nullptr;
+    bool m_pressed = false;
+};
+
+TEST_F(ConversionTest, ACancelEndsTheWaitForABusyFile)
+{
+    addPicture("a.bmp", small());
+    const testpic::ChildResult r = testpic::runInChild({}, [&](std::string& shown) {
+        cutter::ConversionEngine engine(settings, prompter);
+        CancelWhileWaiting progress;
+        auto convert = [&] {
+            return cutter::ConvertFiles(engine, prompter, source().string(), {"a.bmp"}, output().string(), true,
+                                        {nullptr, &progress});
+        };
+        // Once as usual first, so that the sanitizers know what the run calls before the
+        // descriptors run out (some of their checks take one).
+        if (convert() != ConversionOutcome::Completed)
+            return false;
+        prompter.answerYesNo(true);  // yes, stop
+        // The process has used up its descriptors, as while many files are open at once:
+        // opening the source may succeed again later, so it is waited for.
+        testpic::UsedUpDescriptors usedUp;
+        progress.arm(usedUp);
+        const bool stopped = convert() == ConversionOutcome::Stopped;
+        for (const std::string& text : prompter.shown())
+            shown += text + "|";
+        shown += std::to_string(progress.pumps);
+        return stopped;
+    });
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1) << "stopped";
+    EXPECT_EQ(r.output, (source() / "a.bmp").string() + "\nファイルが開けません\nToo many open files|"
+                            + std::string(cutter::cut_out_text::kCancelQuestion) + "|2");
 }
 
 TEST_F(ConversionTest, PicturesBeyondTheLimitAreRefused)

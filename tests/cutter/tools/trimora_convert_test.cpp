@@ -5,13 +5,17 @@
 #include "core/listing/picture_file_list.h"
 #include "core/orvik32.h"
 #include "core/png/png_load.h"
+#include "core/png/grey_png_sources.h"
 #include "core/png/record_builders.h"
+#include "cutter/damaged_pictures.h"
 #include "cutter/own_output_cases.h"
 #include "cutter/tools/conversion/file_list_rows.h"
 #include "support/file_bytes.h"
 #include "support/sample_metadata.h"
+#include "support/child_run.h"
 #include "support/shell_quote.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace cuttest {
@@ -36,16 +40,20 @@ protected:
         EXPECT_EQ(png.PngSaveRecord((source() / "d-alpha.png").c_str(), rgba), 0);
     }
 
-    // Runs the program with the arguments; its exit status.
-    int runProgram(const std::string& args)
+    // Runs the program with the arguments (in a child under the conditions, when given);
+    // its exit status.
+    int runProgram(const std::string& args, const testpic::ChildConditions* conditions = nullptr)
     {
         const std::string command = testpic::sanitizerExitCodes() + quoted(TRIMORA_CONVERT_PATH) + " " + args
                                     + " 2>" + quoted(dir.file("stderr"));
-        const int status = std::system(command.c_str());
+        const int status = testpic::runCommand(command, conditions);
         errors = fileBytes(dir.file("stderr"));
         EXPECT_FALSE(testpic::hasSanitizerReport(errors)) << errors;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
+
+    // The lines of the errors that name the text.
+    std::vector<std::string> linesNaming(const std::string& text) const { return testpic::linesContaining(errors, text); }
 
     // The tool's own run over every file the filter lists, always overwriting.
     std::map<std::string, std::string> toolOutput(const std::string& filter)
@@ -214,6 +222,80 @@ TEST_F(TrimoraConvertTest, ARunNeverReplacesAFileItWrote)
         EXPECT_EQ(errors.find(clash) != std::string::npos, c.clash) << errors;
         EXPECT_EQ(fileBytes(o / "a.jpg"), c.oldFile && !c.clash ? "old" : firstConverted);
     }
+}
+
+TEST_F(TrimoraConvertTest, GreyPngsAreConvertedAsImageMagickReadsThem)
+{
+    const fs::path grey = dir.path() / "grey";
+    fs::create_directories(grey);
+    const std::vector<pngtest::GreySource> sources = pngtest::writeGreySources(grey.string());
+    if (!pngtest::haveImageMagick())
+        GTEST_SKIP() << "no ImageMagick to compare with";
+    // Grey TIFF keeps the levels; with a transparent grey the alpha is kept in a PNG.
+    ASSERT_EQ(runProgram("--type 6 --alpha keep --folder " + quoted(grey.string()) + " --out "
+                         + quoted(output().string())),
+              0)
+        << errors;
+    for (const pngtest::GreySource& source : sources) {
+        SCOPED_TRACE(source.name);
+        const std::string base = source.name.substr(0, source.name.size() - 4);
+        const std::string file = out(base + (source.transparent ? ".png" : ".tif"));
+        EXPECT_TRUE(pngtest::readsAsTheSource(source, file, dir.path().string()));
+    }
+}
+
+TEST_F(TrimoraConvertTest, AFailedWriteSaysWhy)
+{
+    if (!testpic::permissionsCanHold(dir.path().string()))
+        GTEST_SKIP() << "permissions cannot be made to hold here";
+    const std::string big = (source() / "b-photo.bmp").string();
+    // Room for the messages, not for the picture.
+    for (const testpic::WriteFailure& c : testpic::writeFailures(4096)) {
+        SCOPED_TRACE(c.what);
+        int status = -1;
+        {
+            const testpic::ReadOnlyWhile closed(output().string(), c.folderReadOnly);
+            status = runProgram("--type 0 --out " + quoted(output().string()) + " " + quoted(big), &c.conditions);
+        }
+        EXPECT_EQ(status, 1) << errors;
+        EXPECT_EQ(linesNaming(big), std::vector<std::string>{"trimora-convert: " + big + " の変換に失敗しました。: "
+                                                              + c.reason})
+            << errors;
+        EXPECT_TRUE(folderContents(output()).empty());
+    }
+}
+
+TEST_F(TrimoraConvertTest, EveryMessageNamesItsFileOnceAndSaysWhy)
+{
+    const fs::path bad = dir.path() / "bad";
+    fs::create_directories(bad);
+    std::vector<RefusedPicture> cases = writeDamagedPictures(bad);
+    // A picture the user may not read, where permissions can be made to hold.
+    if (testpic::permissionsCanHold(dir.path().string())) {
+        addPicture("locked.bmp", testpic::photoLike(20, 10));
+        fs::rename(source() / "locked.bmp", bad / "locked.bmp");
+        ::chmod((bad / "locked.bmp").c_str(), 0);
+        cases.push_back({"locked.bmp", "ファイルが開けません: Permission denied"});
+    }
+    const testpic::ChildConditions user{.ordinaryUser = true};
+    EXPECT_EQ(runProgram("--folder " + quoted(bad.string()) + " --out " + quoted(output().string()), &user), 1);
+    for (const RefusedPicture& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (bad / c.file).string();
+        const std::vector<std::string> lines = linesNaming(path);
+        ASSERT_EQ(lines.size(), 1u) << errors;
+        EXPECT_EQ(lines[0].rfind("trimora-convert: " + path + " の変換に失敗しました。: ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find("ファイルアクセスエラー"), std::string::npos) << lines[0];
+    }
+    if (fs::exists(bad / "locked.bmp"))
+        ::chmod((bad / "locked.bmp").c_str(), 0644);
+
+    // A folder that is not there is named with the system's reason.
+    const std::string missing = (dir.path() / "nowhere").string();
+    EXPECT_EQ(runProgram("--folder " + quoted(missing) + " --out " + quoted(output().string())), 1);
+    EXPECT_EQ(linesNaming(missing), std::vector<std::string>{"trimora-convert: " + missing + ": No such file or directory"})
+        << errors;
 }
 
 TEST_F(TrimoraConvertTest, ConvertedFilesKeepTheProfileAndTheExifDataUnlessStripped)
