@@ -1,6 +1,7 @@
 #include "core/dib.h"
 #include "core/imaging/dib_buffer.h"
 #include "core/orvik32.h"
+#include "core/unique_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -229,7 +230,7 @@ int CGifLoad::GifSave(const char* path, const Picture& pic)
     ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
     GifFreeMapObject(map);
     if (!ok) {
-        std::remove(path);
+        core::removeFailedFile(path);
         return -2;
     }
     return 0;

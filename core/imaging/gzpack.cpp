@@ -98,7 +98,7 @@ int CGzpack::GzSave(const char* name, size_t count, const uint8_t* bytes, const 
     std::memset(&z, 0, sizeof z);
     if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         file.reset();
-        std::remove(path);
+        core::removeFailedFile(path);
         return -1;
     }
     gz_header header;
@@ -136,7 +136,7 @@ int CGzpack::GzSave(const char* name, size_t count, const uint8_t* bytes, const 
     ok = std::fflush(file.get()) == 0 && ok;
     ok = core::closeFile(file) && ok;
     if (!ok) {
-        std::remove(path);
+        core::removeFailedFile(path);
         return -2;
     }
     return 0;

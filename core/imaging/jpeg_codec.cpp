@@ -450,7 +450,7 @@ int CJpgLoad::JpgSave(const char* path, const Picture& pic, const core::PictureM
     ok = std::fflush(file.get()) == 0 && !std::ferror(file.get()) && ok;
     ok = core::closeFile(file) && ok;
     if (!ok) {
-        std::remove(path);
+        core::removeFailedFile(path);
         return -2;
     }
     return 0;

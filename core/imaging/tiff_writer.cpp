@@ -3,6 +3,7 @@
 #include "core/imaging/resolution.h"
 #include "core/imaging/tiff_exif.h"
 #include "core/imaging/tiff_file.h"
+#include "core/unique_file.h"
 
 #include <cstdio>
 #include <new>
@@ -187,7 +188,7 @@ int writeTiff(const char* path, const core::DibLayout& l, TiffForm form, bool co
     if (ok && (!exif.exif.empty() || !exif.gps.empty()))
         ok = appendExifDirectories(path, exif);
     if (!ok) {
-        std::remove(path);
+        core::removeFailedFile(path);
         return -2;
     }
     return 0;

@@ -81,7 +81,7 @@ TEST_F(DocumentSaveTest, AnUnknownExtensionWritesNothingAndAFailureKeepsTheFlag)
     doc->SetModifiedFlag(true);
     EXPECT_FALSE(doc->SavePicture(outFile("missing/p.bmp")));
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(prompter.shown(), (Texts{"画像ファイルのセーブに失敗しました。"}));
+    EXPECT_EQ(prompter.shown(), (Texts{"画像ファイルのセーブに失敗しました。\nNo such file or directory"}));
 }
 
 TEST_F(DocumentSaveTest, SavingReplacesTheFileOnlyWhenTheNewOneIsComplete)

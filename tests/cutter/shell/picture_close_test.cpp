@@ -4,6 +4,7 @@
 
 #include "main_window_fixture.h"
 
+#include "core/system_reason.h"
 #include "cutter/commands/command_ids.h"
 #include "cutter/document/document_messages.h"
 #include "cutter/document/frame_info_messages.h"
@@ -112,7 +113,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(layout));
         testpic::Texts asked{std::string(doc_text::kSaveFramesQuestion)};
         if (failing)
-            asked.emplace_back(frame_info_text::kStoreFailed);
+            asked.emplace_back(core::withReason(frame_info_text::kStoreFailed, "No such file or directory"));
         QCOMPARE(w.prompter.shown(), asked);
 
         // The frames are still unsaved: the next close asks again, and No gives them up.
