@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include <optional>
 #include <string>
 
 namespace shell {
@@ -24,20 +25,33 @@ public:
     void activateFrame(Qt::WindowStates requested = Qt::WindowNoState);
     bool firstActivationDone() const { return !m_firstActivation; }
 
-    // How the window stands now, as it would be stored.
+    // How the window stands now, as it would be stored: the normal rectangle with the
+    // frame's corner and the client area's size.
     WindowPlacement currentPlacement() const;
     // Stores the placement and the tool bar layout (done once as the window closes).
     void savePlacement();
 
 protected:
     core::Profile& profile() { return m_profile; }
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    WindowRect normalRect() const;
+
     core::Profile& m_profile;
     std::string m_barSection;
     int m_barVersion;
     bool m_firstActivation = true;
     bool m_placementSaved = false;
+    // The rectangle restored for a window that came up minimised or maximised, until it
+    // first stands normal: till then Qt's normal geometry holds the frame's corner as the
+    // client's, and the rectangle could not be stored back from it unchanged.
+    std::optional<WindowRect> m_restoredNormalRect;
+    // How far the client area stood off the frame's corner when the window last moved in
+    // the normal state. A window manager may draw a maximised window with a thinner frame,
+    // so the offset of the moment would shift the stored rectangle.
+    std::optional<QPoint> m_normalFrameOffset;
 };
 
 } // namespace shell

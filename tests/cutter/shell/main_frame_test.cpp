@@ -551,8 +551,11 @@ private slots:
         testpic::InMemoryProfile profile;
         {
             Window w;
-            QCOMPARE(w.frame->geometry(), QRect(10, 10, 690, 490));  // first start
-            w.frame->setGeometry(40, 50, 800, 600);
+            // First start: the frame's corner at 10, 10 with a client area of 690 x 490.
+            QCOMPARE(w.frame->pos(), QPoint(10, 10));
+            QCOMPARE(w.frame->size(), QSize(690, 490));
+            w.frame->resize(800, 600);
+            w.frame->move(40, 50);
             w.frame->showMaximized();
             w.frame->showMinimized();
             QVERIFY(w.frame->windowState() & Qt::WindowMinimized);
@@ -569,9 +572,11 @@ private slots:
         frame.activateFrame();
         QCOMPARE(frame.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized),
                  Qt::WindowMinimized | Qt::WindowMaximized);
-        QCOMPARE(frame.normalGeometry(), QRect(40, 50, 800, 600));
         frame.showNormal();
+        QCOMPARE(frame.pos(), QPoint(40, 50));
+        QCOMPARE(frame.size(), QSize(800, 600));
         frame.savePlacement();
+        QCOMPARE(profile.stringAt("Window size", "Rect"), "0040 0050 0840 0650");
         QCOMPARE(profile.intAt("Window size", "icon"), 0);
         QCOMPARE(profile.intAt("Window size", "max"), 0);
     }
