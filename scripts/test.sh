@@ -1,8 +1,14 @@
 #!/bin/sh
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang, so the fuzz targets are real libFuzzer binaries)
-# and runs every test headless.
+# and runs every test headless. Long tests (ctest label "long": soak runs of a minute or
+# more) run only with --long as the first argument; other arguments go to ctest.
 set -eu
+long_tests="-LE long"
+if [ "${1:-}" = "--long" ]; then
+  long_tests=""
+  shift
+fi
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 build="$top/build/test"
@@ -23,4 +29,4 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=86
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:exitcode=86"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+ctest --output-on-failure -j "$(nproc)" $long_tests "$@"
