@@ -99,11 +99,13 @@ CMiruneDoc::Pass CMiruneDoc::loadPass(const std::string& folder, std::unique_ptr
 CMiruneDoc::Pass CMiruneDoc::updateFrom(std::unique_ptr<FolderEntryList> fresh)
 {
     m_entries = std::move(fresh);
+    // The listing differs from the stored one, so the catalog is out of date even when no
+    // thumbnail is to be made (entries that only went away).
+    m_dirty = true;
     const auto unbuilt = std::count_if(m_entries->entries.begin(), m_entries->entries.end(),
                                        [](const FolderEntry& e) { return !e.built(); });
     if (unbuilt == 0)
         return Pass::Walked;
-    m_dirty = true;
     const bool progress = unbuilt > 2 && !m_options.suppressProgress;
     EntryWalk walk(*m_entries, m_largeList, m_smallList, m_extDB, m_icons, m_feedback, m_folder, *m_cellWorkers);
     return walk.run(EntryWalk::Mode::Update, progress) ? Pass::Walked : Pass::Cancelled;

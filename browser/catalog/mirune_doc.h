@@ -49,7 +49,8 @@ public:
     // Writes the list's catalog, or deletes the catalog when saving is off or the list
     // is missing or empty.
     void SaveCatalog(const FolderEntryList* list);
-    // Writes the catalog when thumbnails were made since it was last written. Always true.
+    // Writes the catalog when the entry list changed (thumbnails made, entries gone) since
+    // it was last written. Always true.
     bool SaveModified();
     void ToggleCatalogSave();
     // Writes a sorted copy of the entry list (the list itself may be held by the view).

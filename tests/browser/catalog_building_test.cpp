@@ -242,6 +242,28 @@ TEST_F(Building, SavingOffOrAnEmptyFolderDeletesTheCatalog)
     EXPECT_FALSE(std::filesystem::exists(empty.file(".FolderInf")));
 }
 
+// A refresh that only loses entries makes no thumbnail, yet the saved catalog must lose
+// them too: a file deleted by another program, removed from the folder's catalog.
+TEST_F(Building, ARefreshThatOnlyDropsEntriesIsSaved)
+{
+    fillFolder();
+    auto doc = makeDoc();
+    doc->setSaveCatalog(true);
+    ASSERT_EQ(doc->BuildCatalog(folder()), 1);
+    doc->SaveModified();
+    ASSERT_TRUE(std::filesystem::remove(dir.file("b.jpg")));
+    ASSERT_EQ(doc->BuildCatalog(folder()), 1);
+    EXPECT_TRUE(doc->dirty());
+    doc->SaveModified();
+    orvik::CGzpack packer;
+    const auto read = ReadCatalogFile(packer, dir.file(".FolderInf"));
+    ASSERT_TRUE(read);
+    std::vector<std::string> names;
+    for (const FolderEntry& e : read->entries.entries)
+        names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"sub", "a.jpg", "a.txt", "b.txt", "page.jpg"}));
+}
+
 TEST_F(Building, SortedCopyIsSavedAfterARenameAndTheListStaysAsItIs)
 {
     fillFolder();

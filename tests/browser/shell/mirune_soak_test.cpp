@@ -14,7 +14,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <iterator>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
