@@ -5,6 +5,7 @@
 #include "cutter/shell/file_filters.h"
 #include "shell_common/utf8_text.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 namespace cutter {
@@ -26,9 +27,24 @@ struct DialogSpec {
     bool save;
 };
 
+// The window a dialog of the main window opens over. The property dialog is kept on top
+// of the main window, so a dialog owned by the main window would open beneath it, its
+// buttons hidden; while it is shown, the dialog belongs to it instead.
+QWidget* ownerOver(QWidget* parent)
+{
+    if (parent == nullptr)
+        return nullptr;
+    QWidget* main = parent->window();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != main && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+            window->parentWidget() != nullptr && window->parentWidget()->window() == main)
+            return window;
+    return parent;
+}
+
 std::string runDialog(QWidget* parent, const DialogSpec& spec)
 {
-    QFileDialog dialog(parent, shell::toQString(spec.title));
+    QFileDialog dialog(ownerOver(parent), shell::toQString(spec.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(qtFilters(spec.filter));
     if (spec.save) {

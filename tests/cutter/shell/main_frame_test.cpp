@@ -225,6 +225,53 @@ private slots:
         QVERIFY(w.frame->frameDialogs().propertyDialog() == nullptr);
     }
 
+    void fileDialogsOpenOverThePropertyDialog_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("開く") << cmd::kFileOpen;
+        QTest::newRow("名前を付けて保存") << cmd::kFileSaveAs;
+        QTest::newRow("枠情報ファイル記憶") << cmd::kStoreFrameInfo;
+        QTest::newRow("枠情報ファイル読込") << cmd::kReadFrameInfo;
+    }
+    void fileDialogsOpenOverThePropertyDialog()
+    {
+        // The property dialog stays on top of the main window: a dialog owned by the main
+        // window would open beneath it with its buttons hidden.
+        QFETCH(int, command);
+        Window w;
+        QVERIFY(w.frame->openDocumentFile(shell::toUtf8String(writePicture(m_dir, "owned.png", QSize(300, 200)))));
+        w.makeFrames();
+        w.doc.setFramesUnsaved(false);  // no question before the open dialog
+        QTest::mouseClick(w.view().viewport(), Qt::LeftButton, {}, w.screenOf(30, 25));
+        w.prompter.clearShown();  // the SHIFT hint
+        w.router().action(cmd::kFrameProperties)->trigger();
+        CWkPropDlg* dialog = w.frame->frameDialogs().propertyDialog();
+        QVERIFY(dialog != nullptr);
+        QTRY_VERIFY(dialog->isVisible());
+
+        // The window the command's file dialog belongs to; the dialog is cancelled.
+        const auto ownerOfTheChooser = [&w, command] {
+            QWidget* owner = nullptr;
+            testpic::onNextModal([&owner](QWidget* modal) {
+                auto* chooser = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(chooser != nullptr);
+                owner = chooser->parentWidget();
+                chooser->reject();
+            });
+            w.router().action(command)->trigger();
+            return owner;
+        };
+        QCOMPARE(ownerOfTheChooser(), static_cast<QWidget*>(dialog));
+        QCOMPARE(w.prompter.shown(), testpic::Texts{});
+        QVERIFY(w.doc.hasPicture());
+
+        // Without the property dialog the main window owns it.
+        w.frame->frameDialogs().discardPropertyDialogChanges();
+        w.router().action(cmd::kFrameProperties)->trigger();
+        QTRY_VERIFY(w.frame->frameDialogs().propertyDialog() == nullptr);
+        QCOMPARE(ownerOfTheChooser(), static_cast<QWidget*>(w.frame.get()));
+    }
+
     void closingTheWindowAsksAboutUnsavedFrames_data()
     {
         QTest::addColumn<int>("answer");
