@@ -2,15 +2,21 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <linux/audit.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 namespace testpic {
 namespace {
@@ -36,7 +42,71 @@ void giveUpPassingPermissions()
     ::syscall(SYS_capset, &header, data);
 }
 
+#if defined(__x86_64__)
+constexpr uint32_t kNativeArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr uint32_t kNativeArch = AUDIT_ARCH_AARCH64;
+#endif
+
+// A seccomp filter that fails every open asking for an unnamed file with EOPNOTSUPP, as a
+// file system without them does; everything else passes. Kept across exec, so programs
+// the child starts live under it too.
+bool refuseUnnamedFiles()
+{
+    constexpr uint32_t kArgsLow = offsetof(seccomp_data, args);
+    constexpr uint32_t kArgSize = sizeof(uint64_t);
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kNativeArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#ifdef __NR_open
+        // open(path, flags): the flags are the second argument (its low half, as on a
+        // little-endian machine).
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_open, 0, 2),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgsLow + kArgSize),
+        BPF_JUMP(BPF_JMP | BPF_JA, 2, 0, 0),
+#endif
+        // openat(folder, path, flags): the third.
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgsLow + 2 * kArgSize),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE & ~O_DIRECTORY, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Puts this process, a forked child, under the conditions.
+void enterConditions(const ChildConditions& conditions)
+{
+    if (conditions.fileSizeLimit != RLIM_INFINITY) {
+        std::signal(SIGXFSZ, conditions.killedAtLimit ? SIG_DFL : SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = conditions.fileSizeLimit;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(3);
+    }
+    if (conditions.ordinaryUser)
+        giveUpPassingPermissions();
+    if (conditions.noUnnamedFiles && !refuseUnnamedFiles())
+        ::_exit(3);
+}
+
 } // namespace
+
+pid_t startInChild(const ChildConditions& conditions, const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        enterConditions(conditions);
+        ::_exit(body());
+    }
+    return child;
+}
 
 ChildResult runInChild(const ChildConditions& conditions, const std::function<bool(std::string& output)>& body)
 {
@@ -49,16 +119,7 @@ ChildResult runInChild(const ChildConditions& conditions, const std::function<bo
         return result;
     if (child == 0) {
         ::close(ends[0]);
-        if (conditions.fileSizeLimit != RLIM_INFINITY) {
-            std::signal(SIGXFSZ, conditions.killedAtLimit ? SIG_DFL : SIG_IGN);
-            rlimit limit{};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = conditions.fileSizeLimit;
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                ::_exit(3);
-        }
-        if (conditions.ordinaryUser)
-            giveUpPassingPermissions();
+        enterConditions(conditions);
         std::string output;
         const bool done = body(output);
         for (size_t at = 0; at < output.size();) {

@@ -2,12 +2,13 @@
 // Runs part of a test in a child process under conditions the test itself must not
 // live under: a file system that takes no more than a few bytes (a file-size limit, with
 // SIGXFSZ ignored so that the write itself fails, as on a full disk, unless the limit is
-// to end the child), or an ordinary
+// to end the child), one without unnamed files (O_TMPFILE), or an ordinary
 // user's access to files. Tests run as root in CI, where a read-only folder would take
 // any file: the child gives up the capabilities that let root pass permissions
 // (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH), for itself and every program it starts.
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <string>
@@ -19,6 +20,9 @@ struct ChildConditions {
     rlim_t fileSizeLimit = RLIM_INFINITY;  // bytes a file may grow to
     bool killedAtLimit = false;            // going past the limit ends the child, as "ulimit -f" does
     bool ordinaryUser = false;             // permissions hold, even for root
+    // Opening an unnamed file (O_TMPFILE) fails as on a file system without them
+    // (EOPNOTSUPP), for the child and every program it starts.
+    bool noUnnamedFiles = false;
 };
 
 struct ChildResult {
@@ -30,6 +34,10 @@ struct ChildResult {
 // Runs body in a forked child under the conditions; body gives its result and may write
 // text to output, which comes back whole.
 ChildResult runInChild(const ChildConditions& conditions, const std::function<bool(std::string& output)>& body);
+
+// Starts body in a forked child under the conditions and returns its process id at once,
+// for the test to wait for or kill; the child ends with the exit status body gives.
+pid_t startInChild(const ChildConditions& conditions, const std::function<int()>& body);
 
 // The two ways writing a file fails for a reason of the system, as tests make them: a
 // full disk (files may not grow beyond room bytes) and a folder the user may not write
