@@ -7,6 +7,7 @@
 #include "browser/browser_test_files.h"
 #include "browser/catalog/mirune_doc.h"
 #include "browser/recording_feedback.h"
+#include "core/pending_file.h"
 #include "cutter/cutout/cut_out_engine.h"
 #include "cutter/cutout/document_picture_writer.h"
 #include "cutter/document/frame_info_file.h"
@@ -265,6 +266,15 @@ TEST_F(KilledWriterTest, EachNameHoldsTheOldFileOrTheWholeNewOneAndTheNextRunLea
         {"unnamed files", {}},
         {"part files", {.noUnnamedFiles = true}},
     };
+    // Under the filter a file system has no unnamed files: what is written is a part file.
+    int probed = -1;
+    ::waitpid(testpic::startInChild(fileSystems[1].conditions,
+                                    [&] {
+                                        const core::PendingFile probe(scratch.file("probe"));
+                                        return probe.valid() && probe.named() ? 0 : 1;
+                                    }),
+              &probed, 0);
+    ASSERT_TRUE(WIFEXITED(probed) && WEXITSTATUS(probed) == 0) << "unnamed files were not refused";
     constexpr int kRounds = 6;
     std::mt19937 random(20261215);
     for (const Writer& writer : writers()) {
