@@ -1,7 +1,5 @@
 #include "psd/composition/channel_rows.h"
 
-#include "psd/psd_packbits.h"
-
 #include <zlib.h>
 
 #include <algorithm>
@@ -33,6 +31,30 @@ void fillWindow(uint8_t value, uint64_t at, uint64_t n, uint64_t from, uint64_t 
     const uint64_t lo = std::max(at, from), hi = std::min(at + n, to);
     if (lo < hi)
         std::memset(out + (lo - from), value, size_t(hi - lo));
+}
+
+// Decodes one PackBits row of rowBytes bytes from size compressed bytes, keeping the
+// window [from, to); packets cut short by the end of the bytes end the row.
+void unpackWindow(const uint8_t* p, size_t size, uint64_t rowBytes, uint64_t from, uint64_t to, uint8_t* out)
+{
+    const uint64_t stop = std::min(rowBytes, to);
+    uint64_t x = 0;
+    size_t i = 0;
+    while (i < size && x < stop) {
+        const uint8_t header = p[i++];
+        if (header < 128) {
+            const size_t n = std::min<size_t>(header + 1u, size - i);
+            copyIntoWindow(p + i, x, std::min<uint64_t>(n, rowBytes - x), from, to, out);
+            x += n;
+            i += n;
+        } else if (header > 128) {
+            if (i >= size)
+                break;
+            const uint64_t n = 257u - header;
+            fillWindow(p[i++], x, std::min<uint64_t>(n, rowBytes - x), from, to, out);
+            x += n;
+        }
+    }
 }
 
 uint64_t entryAt(const uint8_t* p, uint64_t entrySize)
@@ -177,15 +199,11 @@ private:
         if (start >= m_end)
             return;
         scratch.compressed.resize(size_t(std::min(total, m_end - start)));
-        scratch.row.resize(size_t(std::min(m_rowBytes, m_to)));
         const size_t got = m_file.readAt(start, scratch.compressed.data(), scratch.compressed.size());
         size_t at = 0;
         for (int i = 0; i < rows && at < got; ++i) {
             const size_t size = size_t(std::min<uint64_t>(sizes[size_t(i)], got - at));
-            // Packets cut short by the end of the bytes end the row; what lies past the
-            // window is never kept.
-            unpackBitsRow(scratch.compressed.data() + at, size, size, scratch.row.data(), scratch.row.size());
-            copyIntoWindow(scratch.row.data(), 0, scratch.row.size(), m_from, m_to, out + size_t(i) * window());
+            unpackWindow(scratch.compressed.data() + at, size, m_rowBytes, m_from, m_to, out + size_t(i) * window());
             at += size;
         }
     }

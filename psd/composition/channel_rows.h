@@ -28,7 +28,6 @@ struct DecodeScratch {
     std::vector<uint8_t> compressed;
     std::vector<uint8_t> table;
     std::vector<uint8_t> inflated;
-    std::vector<uint8_t> row; // one PackBits row, up to the window's end
 };
 
 class ChannelRows {
