@@ -86,8 +86,8 @@ public:
     const std::array<uint8_t, 5>& significantBits() const { return m_significantBits; }
 
 private:
-    // A record without alpha in the rows of a new picture of the spec's sides and depth.
-    static PngRecord inPicture(const NewDib& spec, uint64_t maxBytes);
+    // A record without alpha in the rows of a new picture of the layout's sides and depth.
+    static PngRecord inPicture(const NewDib& layout, uint64_t maxBytes);
     // Points the row pointers at the block, top row first.
     void pointRows();
 
